@@ -1,0 +1,396 @@
+// Tests of the CIM-XML front end in one process: the core serves the
+// project's schema, the HTTP server listens on a free loopback port, and
+// raw HTTP requests (well-formed, malformed and hostile) check each answer
+// and that the server keeps serving afterwards. CIMClient over HTTP is
+// checked against the same server.
+#include "CimOperationHandler.h"
+#include "HttpServer.h"
+#include "ServerCore.h"
+
+#include <Pegasus/Client/CIMClient.h>
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <mutex>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+PEGASUS_USING_PEGASUS;
+using namespace zarwire;
+
+namespace {
+
+const char* kAuth = "Authorization: Basic dGVzdGVyOmdvb2RwYXNzd29yZA==\r\n";  // tester:goodpassword
+
+struct Reply {
+    int status = 0;
+    std::string head;
+    std::string body;
+    bool has(const std::string& s) const { return head.find(s) != std::string::npos; }
+};
+
+class WireServer : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        zarserver::CoreConfig cc;
+        cc.schemaDir = std::string(ZAR_SOURCE_DIR_FOR_TESTS) + "/schema";
+        cc.providerDir = "/nonexistent";
+        core = new zarserver::ServerCore(cc);
+        CimHandlerConfig hc;
+        hc.hostName = "testhost";
+        hc.realm = "testhost";
+        hc.xmlLimits.maxDepth = 40;
+        hc.authenticate = [](const std::string& u, const std::string& p) {
+            return u == "tester" && p == "goodpassword";
+        };
+        hc.log = [](int, const std::string& line) {
+            std::lock_guard<std::mutex> lock(logMu);
+            logLines.push_back(line);
+        };
+        handler = new CimOperationHandler(core->dispatcher(), hc);
+        ServerConfig sc;
+        sc.httpPort = 0;
+        sc.workers = 4;
+        sc.limits.maxBodyBytes = 256 * 1024;
+        sc.limits.requestTimeoutMs = 2000;
+        server = new HttpServer(sc, *handler);
+        server->start();
+    }
+    static void TearDownTestSuite()
+    {
+        server->stop();
+        delete server;
+        delete handler;
+        core->shutdown();
+        delete core;
+    }
+
+    static int connectServer()
+    {
+        int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(static_cast<uint16_t>(server->httpPort()));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+        return fd;
+    }
+
+    // Sends raw bytes, then reads one response (or until close).
+    static Reply exchange(const std::string& raw, int fd = -1)
+    {
+        bool own = fd < 0;
+        if (own) fd = connectServer();
+        EXPECT_EQ(::send(fd, raw.data(), raw.size(), MSG_NOSIGNAL), ssize_t(raw.size()));
+        std::string in;
+        Reply r;
+        char buf[65536];
+        for (int rounds = 0; rounds < 500; rounds++) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 5000) <= 0) break;
+            ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+            if (n <= 0) break;
+            in.append(buf, size_t(n));
+            size_t he = in.find("\r\n\r\n");
+            if (he == std::string::npos) continue;
+            r.head = in.substr(0, he);
+            std::string lower = r.head;
+            for (char& c : lower) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+            size_t cl = lower.find("content-length: ");
+            if (cl != std::string::npos) {
+                size_t len = std::stoul(r.head.substr(cl + 16));
+                if (in.size() >= he + 4 + len) {
+                    r.body = in.substr(he + 4, len);
+                    break;
+                }
+            } else if (r.head.find("chunked") != std::string::npos) {
+                if (in.find("\r\n0\r\n") != std::string::npos) {
+                    r.body = in.substr(he + 4);
+                    break;
+                }
+            }
+        }
+        if (own) ::close(fd);
+        if (r.head.size() > 12) r.status = std::stoi(r.head.substr(9, 3));
+        return r;
+    }
+
+    static std::string post(const std::string& body, const std::string& extraHeaders,
+                            const std::string& method = "EnumerateClassNames",
+                            const std::string& object = "root/zar")
+    {
+        return "POST /cimom HTTP/1.1\r\nHost: localhost\r\n"
+               "Content-Type: application/xml; charset=\"utf-8\"\r\n"
+               "CIMOperation: MethodCall\r\nCIMMethod: " + method + "\r\nCIMObject: " + object +
+               "\r\n" + extraHeaders + "Content-Length: " + std::to_string(body.size()) +
+               "\r\n\r\n" + body;
+    }
+
+    static std::string intrinsic(const std::string& name, const std::string& params,
+                                 const std::string& ns = "<NAMESPACE NAME=\"root\"/><NAMESPACE NAME=\"zar\"/>")
+    {
+        return "<?xml version=\"1.0\" encoding=\"utf-8\"?><CIM CIMVERSION=\"2.0\" DTDVERSION=\"2.0\">"
+               "<MESSAGE ID=\"4711\" PROTOCOLVERSION=\"1.0\"><SIMPLEREQ><IMETHODCALL NAME=\"" + name +
+               "\"><LOCALNAMESPACEPATH>" + ns + "</LOCALNAMESPACEPATH>" + params +
+               "</IMETHODCALL></SIMPLEREQ></MESSAGE></CIM>";
+    }
+
+    // A valid request succeeds: the server still serves.
+    static void expectStillServing()
+    {
+        Reply r = exchange(post(intrinsic("EnumerateClassNames", ""), kAuth));
+        ASSERT_EQ(r.status, 200) << r.head;
+        EXPECT_NE(r.body.find("<CLASSNAME NAME=\"CIM_ManagedElement\"/>"), std::string::npos);
+    }
+
+    static std::string lastLog()
+    {
+        std::lock_guard<std::mutex> lock(logMu);
+        return logLines.empty() ? std::string() : logLines.back();
+    }
+
+    static zarserver::ServerCore* core;
+    static CimOperationHandler* handler;
+    static HttpServer* server;
+    static std::mutex logMu;
+    static std::vector<std::string> logLines;
+};
+
+zarserver::ServerCore* WireServer::core;
+CimOperationHandler* WireServer::handler;
+HttpServer* WireServer::server;
+std::mutex WireServer::logMu;
+std::vector<std::string> WireServer::logLines;
+
+}  // namespace
+
+TEST_F(WireServer, ServesIntrinsicOperationsWithPaddedLength)
+{
+    Reply r = exchange(post(intrinsic("GetClass", "<IPARAMVALUE NAME=\"ClassName\">"
+                                                  "<CLASSNAME NAME=\"CIM_ManagedElement\"/></IPARAMVALUE>"),
+                            kAuth, "GetClass"));
+    ASSERT_EQ(r.status, 200);
+    EXPECT_TRUE(r.has("\r\ncontent-length: 0000"));
+    EXPECT_TRUE(r.has("CIMOperation: MethodResponse"));
+    EXPECT_TRUE(r.has("Content-Type: application/xml; charset=utf-8"));
+    EXPECT_NE(r.body.find("<IMETHODRESPONSE NAME=\"GetClass\"><IRETURNVALUE><CLASS NAME=\"CIM_ManagedElement\""),
+              std::string::npos);
+    EXPECT_NE(lastLog().find("access: user=tester address=127.0.0.1 operation=GetClass "
+                             "class=CIM_ManagedElement status=OK"),
+              std::string::npos)
+        << lastLog();
+}
+
+TEST_F(WireServer, CimErrorsComeBackInsideTheResponse)
+{
+    Reply r = exchange(post(intrinsic("GetClass", "<IPARAMVALUE NAME=\"ClassName\">"
+                                                  "<CLASSNAME NAME=\"NoSuchClass\"/></IPARAMVALUE>"),
+                            kAuth, "GetClass"));
+    ASSERT_EQ(r.status, 200);
+    EXPECT_NE(r.body.find("<ERROR CODE=\"5\" DESCRIPTION=\"CIM_ERR_INVALID_CLASS"), std::string::npos)
+        << r.body;
+    Reply ns = exchange(post(intrinsic("EnumerateClassNames", "",
+                                       "<NAMESPACE NAME=\"root\"/><NAMESPACE NAME=\"nosuchns\"/>"),
+                             kAuth, "EnumerateClassNames", "root/nosuchns"));
+    EXPECT_NE(ns.body.find("CODE=\"3\""), std::string::npos) << ns.body;
+    Reply unknown = exchange(post(intrinsic("ExecQuery", ""), kAuth, "ExecQuery"));
+    EXPECT_EQ(unknown.status, 200);
+    EXPECT_NE(unknown.body.find("<ERROR CODE=\"7\" DESCRIPTION=\"CIM_ERR_NOT_SUPPORTED: ExecQuery\"/>"),
+              std::string::npos)
+        << unknown.body;
+    Reply badParam = exchange(post(intrinsic("EnumerateClassNames",
+                                             "<IPARAMVALUE NAME=\"Bogus\"><VALUE>1</VALUE></IPARAMVALUE>"),
+                                   kAuth));
+    EXPECT_NE(badParam.body.find("CODE=\"4\""), std::string::npos) << badParam.body;
+    Reply badBool = exchange(post(intrinsic("EnumerateClassNames",
+                                            "<IPARAMVALUE NAME=\"DeepInheritance\"><VALUE>maybe</VALUE></IPARAMVALUE>"),
+                                  kAuth));
+    EXPECT_NE(badBool.body.find("CODE=\"4\""), std::string::npos) << badBool.body;
+    Reply anyCase = exchange(post(intrinsic("EnumerateClassNames",
+                                            "<IPARAMVALUE NAME=\"DeepInheritance\"><VALUE>TrUe</VALUE></IPARAMVALUE>"),
+                                  kAuth));
+    EXPECT_EQ(anyCase.body.find("<ERROR"), std::string::npos) << anyCase.body;
+}
+
+TEST_F(WireServer, AuthenticationIsRequired)
+{
+    Reply none = exchange(post(intrinsic("EnumerateClassNames", ""), ""));
+    EXPECT_EQ(none.status, 401);
+    EXPECT_TRUE(none.has("WWW-Authenticate: Basic realm=\"testhost\""));
+    EXPECT_TRUE(none.has("PGErrorDetail: User%20Unauthorized"));
+    Reply wrong = exchange(post(intrinsic("EnumerateClassNames", ""),
+                                "Authorization: Basic dGVzdGVyOndyb25n\r\n"));  // tester:wrong
+    EXPECT_EQ(wrong.status, 401);
+    Reply garbage = exchange(post(intrinsic("EnumerateClassNames", ""), "Authorization: Basic !!!\r\n"));
+    EXPECT_EQ(garbage.status, 401);
+    Reply digest = exchange(post(intrinsic("EnumerateClassNames", ""), "Authorization: Digest x\r\n"));
+    EXPECT_EQ(digest.status, 401);
+    expectStillServing();
+}
+
+TEST_F(WireServer, HeaderErrorsUseHttpStatusAndCimError)
+{
+    std::string body = intrinsic("EnumerateClassNames", "");
+    struct Case { std::string raw; int status; const char* expect; };
+    std::vector<Case> cases = {
+        {"GET /cimom HTTP/1.1\r\nHost: h\r\n\r\n", 501, nullptr},
+        {"POST /cimom HTTP/1.1\r\nContent-Length: 0\r\n\r\n", 400, "missing%20Host"},
+        {"POST /cimom HTTP/1.1\r\nHost: h\r\n" + std::string(kAuth) + "Content-Length: " +
+             std::to_string(body.size()) + "\r\n\r\n" + body, 400, "missing%20CIMOperation"},
+        {post(body, kAuth).replace(post(body, kAuth).find("MethodCall"), 10, "MethodXall"), 400,
+         "CIMError: unsupported-operation"},
+        {post(body, kAuth, "GetClass"), 400, "CIMError: header-mismatch"},
+        {post(body, kAuth, "EnumerateClassNames", "root/other"), 400,
+         "CIMObject%20value%20%22root/other%22%20does%20not%20match"},
+        {post(body, std::string(kAuth) + "CIMBatch: x\r\n"), 501, "multiple-requests-unsupported"},
+        {post(body, std::string(kAuth) + "CIMProtocolVersion: 2.0\r\n"), 501,
+         "unsupported-protocol-version"},
+        {"M-POST /cimom HTTP/1.0\r\nHost: h\r\n\r\n", 400, nullptr},
+        {"POST /cimom HTTP/1.1\r\nHost: h\r\nContent-Type: text/plain\r\nCIMOperation: MethodCall\r\n"
+         "CIMMethod: EnumerateClassNames\r\nCIMObject: root/zar\r\n" + std::string(kAuth) +
+             "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body, 400,
+         "Content-Type%20header%20error"},
+    };
+    std::string noMethod = post(body, kAuth);
+    noMethod.erase(noMethod.find("CIMMethod: "), std::string("CIMMethod: EnumerateClassNames\r\n").size());
+    cases.push_back({noMethod, 400, "Missing%20CIMMethod%20HTTP%20header."});
+    for (const Case& c : cases) {
+        Reply r = exchange(c.raw);
+        EXPECT_EQ(r.status, c.status) << c.raw << "\n---\n" << r.head;
+        if (c.expect) {
+            EXPECT_TRUE(r.has(c.expect)) << r.head;
+        }
+    }
+    expectStillServing();
+}
+
+TEST_F(WireServer, MandatoryExtensionPostUsesPrefixedHeaders)
+{
+    std::string body = intrinsic("EnumerateClassNames", "");
+    std::string raw = "M-POST /cimom HTTP/1.1\r\nHost: h\r\n" + std::string(kAuth) +
+                      "Man: http://www.dmtf.org/cim/mapping/http/v1.0; ns=73\r\n"
+                      "Content-Type: application/xml\r\n73-CIMOperation: MethodCall\r\n"
+                      "73-CIMMethod: EnumerateClassNames\r\n73-CIMObject: root%2Fzar\r\n"
+                      "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    Reply r = exchange(raw);
+    ASSERT_EQ(r.status, 200) << r.head;
+    EXPECT_TRUE(r.has("Ext: "));
+    EXPECT_TRUE(r.has("73-CIMOperation: MethodResponse"));
+    EXPECT_TRUE(r.has("Man: http://www.dmtf.org/cim/mapping/http/v1.0; ns=73"));
+}
+
+TEST_F(WireServer, HostileBodiesAreRefusedCleanly)
+{
+    std::string good = intrinsic("EnumerateClassNames", "");
+    std::string nest;
+    for (int i = 0; i < 60; i++) nest += "<VALUE.ARRAY>";
+    for (int i = 0; i < 60; i++) nest += "</VALUE.ARRAY>";
+    struct Case { std::string body; int status; const char* cimError; };
+    const Case cases[] = {
+        {good.substr(0, good.size() / 2), 400, "request-not-well-formed"},
+        {intrinsic("EnumerateClassNames", "<IPARAMVALUE NAME=\"Role\"><VALUE>a & b</VALUE></IPARAMVALUE>"),
+         400, "request-not-well-formed"},
+        {intrinsic("EnumerateClassNames", "<IPARAMVALUE NAME=\"Role\"><VALUE>\xff\xfe</VALUE></IPARAMVALUE>"),
+         400, "request-not-valid"},
+        {intrinsic("EnumerateClassNames", "<IPARAMVALUE NAME=\"X\">" + nest + "</IPARAMVALUE>"), 400,
+         "request-not-valid"},
+        {"<CIM><MESSAGE ID=\"1\"><MULTIREQ/></MESSAGE></CIM>", 501, "multiple-requests-unsupported"},
+        {"<CIM><MESSAGE ID=\"1\"><SIMPLEREQ/></MESSAGE></CIM>", 400, "request-not-valid"},
+        {"<NOTCIM/>", 400, "request-not-valid"},
+        {"<!DOCTYPE CIM [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]><CIM>&b;</CIM>", 400,
+         "request-not-valid"},
+    };
+    for (const Case& c : cases) {
+        Reply r = exchange(post(c.body, kAuth));
+        EXPECT_EQ(r.status, c.status) << c.body << "\n---\n" << r.head;
+        EXPECT_TRUE(r.has(std::string("CIMError: ") + c.cimError)) << r.head;
+        EXPECT_TRUE(r.has("PGErrorDetail: ")) << r.head;
+    }
+    expectStillServing();
+}
+
+TEST_F(WireServer, OversizedAndTruncatedRequests)
+{
+    // Body over the limit: refused before it is read.
+    Reply big = exchange("POST /cimom HTTP/1.1\r\nHost: h\r\nContent-Length: 99999999\r\n\r\n");
+    EXPECT_EQ(big.status, 413);
+    // A head that never ends.
+    Reply head = exchange("POST /cimom HTTP/1.1\r\nX: " + std::string(20000, 'a'));
+    EXPECT_EQ(head.status, 431);
+    // A body shorter than announced: the server times the request out.
+    Reply cut = exchange("POST /cimom HTTP/1.1\r\nHost: h\r\nContent-Length: 100\r\n\r\n<CIM>");
+    EXPECT_EQ(cut.status, 408);
+    // Chunked request body over the limit.
+    std::string chunk(300 * 1024, 'x');
+    char size[32];
+    snprintf(size, sizeof size, "%zx\r\n", chunk.size());
+    Reply chunked = exchange("POST /cimom HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: chunked\r\n\r\n" +
+                             std::string(size) + chunk + "\r\n0\r\n\r\n");
+    EXPECT_EQ(chunked.status, 413);
+    // Garbage instead of HTTP.
+    Reply junk = exchange(std::string("\x16\x03\x01\x02\x00 nonsense\r\n\r\n", 20));
+    EXPECT_EQ(junk.status, 400);
+    expectStillServing();
+}
+
+TEST_F(WireServer, KeepAliveAndChunkedResponses)
+{
+    int fd = connectServer();
+    for (int i = 0; i < 3; i++) {
+        Reply r = exchange(post(intrinsic("EnumerateClassNames", ""), kAuth), fd);
+        ASSERT_EQ(r.status, 200) << "request " << i;
+        EXPECT_FALSE(r.has("Connection: close"));
+    }
+    Reply chunked = exchange(post(intrinsic("EnumerateClasses",
+                                            "<IPARAMVALUE NAME=\"DeepInheritance\"><VALUE>TRUE</VALUE></IPARAMVALUE>"),
+                                  std::string(kAuth) + "TE: trailers\r\n", "EnumerateClasses"),
+                             fd);
+    ASSERT_EQ(chunked.status, 200);
+    EXPECT_TRUE(chunked.has("Transfer-Encoding: chunked"));
+    EXPECT_FALSE(chunked.has("content-length"));
+    EXPECT_NE(chunked.body.find("</IMETHODRESPONSE>"), std::string::npos);
+    ::close(fd);
+}
+
+TEST_F(WireServer, CIMClientOverHttp)
+{
+    CIMClient client;
+    client.connect("127.0.0.1", Uint32(server->httpPort()), "tester", "goodpassword");
+    Array<CIMName> names = client.enumerateClassNames("root/zar", CIMName(), true);
+    bool found = false;
+    for (Uint32 i = 0; i < names.size(); i++)
+        if (names[i] == CIMName("CIM_ManagedElement")) found = true;
+    EXPECT_TRUE(found);
+    CIMClass c = client.getClass("root/zar", "CIM_ManagedElement", false, true, true);
+    EXPECT_NE(c.findProperty("ElementName"), PEG_NOT_FOUND);
+    try {
+        client.getClass("root/zar", "NoSuchClass");
+        ADD_FAILURE() << "no exception";
+    } catch (CIMException& e) {
+        EXPECT_EQ(e.getCode(), CIM_ERR_INVALID_CLASS);
+        CString m = e.getMessage().getCString();
+        EXPECT_EQ(std::string((const char*)m).compare(0, 27, "CIM_ERR_INVALID_CLASS: NoSu"), 0)
+            << (const char*)m;
+    }
+    EXPECT_THROW(client.connect("127.0.0.1", Uint32(server->httpPort()), "a", "b"),
+                 AlreadyConnectedException);
+    client.disconnect();
+    EXPECT_THROW(client.enumerateClassNames("root/zar", CIMName(), true), NotConnectedException);
+
+    CIMClient bad;
+    bad.connect("127.0.0.1", Uint32(server->httpPort()), "tester", "wrongpassword");
+    try {
+        bad.enumerateClassNames("root/zar", CIMName(), false);
+        ADD_FAILURE() << "no exception";
+    } catch (CIMClientHTTPErrorException& e) {
+        EXPECT_EQ(e.getCode(), 401u);
+    }
+}
