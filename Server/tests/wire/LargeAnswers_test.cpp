@@ -1,0 +1,423 @@
+// Large answers and pull operations over the wire, against a host whose
+// class "Rows" has as many instances as a test asks for ("Broken" fails
+// part way). Checks what a client sees: the same bytes whatever its HTTP
+// framing, a failure never taken for a complete answer, and enumeration
+// contexts that are pulled in pieces, guarded, limited and freed.
+#include "CimOperationHandler.h"
+#include "HttpServer.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+#include <set>
+#include <string>
+#include <thread>
+
+PEGASUS_USING_PEGASUS;
+using namespace zarwire;
+
+namespace {
+
+const char* kTester = "Authorization: Basic dGVzdGVyOmdvb2RwYXNzd29yZA==\r\n";  // tester:goodpassword
+const char* kOther = "Authorization: Basic b3RoZXI6b3RoZXJwYXNz\r\n";  // other:otherpass
+
+class RowsHost : public CIMOperationHost {
+public:
+    std::atomic<unsigned> rows{4000};
+    std::atomic<unsigned> delivered{0};
+
+    void enumerateInstances(const OperationContext&, const CIMNamespaceName& ns,
+                            const CIMName& className, Boolean, Boolean, Boolean, Boolean,
+                            const CIMPropertyList&, InstanceResponseHandler& h) override
+    {
+        bool broken = className.equal("Broken");
+        if (!broken && !className.equal("Rows"))
+            throw CIMException(CIM_ERR_INVALID_CLASS, className.getString());
+        h.processing();
+        for (unsigned i = 0; i < rows; i++) {
+            if (broken && i == 3000)
+                throw CIMException(CIM_ERR_FAILED, "disk gone");
+            h.deliver(row(ns, i));
+            delivered++;
+        }
+        h.complete();
+    }
+    void enumerateInstanceNames(const OperationContext&, const CIMNamespaceName& ns,
+                                const CIMName&, ObjectPathResponseHandler& h) override
+    {
+        for (unsigned i = 0; i < rows; i++) h.deliver(row(ns, i).getPath());
+        h.complete();
+    }
+
+    static CIMInstance row(const CIMNamespaceName& ns, unsigned i)
+    {
+        CIMInstance inst("Rows");
+        inst.addProperty(CIMProperty("Id", CIMValue(Uint32(i))));
+        inst.addProperty(CIMProperty("Text", CIMValue(String(std::string(400, 'a' + i % 26).c_str()))));
+        Array<CIMKeyBinding> keys;
+        keys.append(CIMKeyBinding("Id", CIMValue(Uint32(i))));
+        inst.setPath(CIMObjectPath("", ns, "Rows", keys));
+        return inst;
+    }
+
+    // Not used by these tests.
+    [[noreturn]] static void no() { throw CIMException(CIM_ERR_NOT_SUPPORTED); }
+    CIMClass getClass(const OperationContext&, const CIMNamespaceName&, const CIMName&, Boolean,
+                      Boolean, Boolean, const CIMPropertyList&) override { no(); }
+    Array<CIMClass> enumerateClasses(const OperationContext&, const CIMNamespaceName&,
+                                     const CIMName&, Boolean, Boolean, Boolean, Boolean) override { no(); }
+    Array<CIMName> enumerateClassNames(const OperationContext&, const CIMNamespaceName&,
+                                       const CIMName&, Boolean) override { no(); }
+    CIMInstance getInstance(const OperationContext&, const CIMNamespaceName&, const CIMObjectPath&,
+                            Boolean, Boolean, Boolean, const CIMPropertyList&) override { no(); }
+    CIMObjectPath createInstance(const OperationContext&, const CIMNamespaceName&,
+                                 const CIMInstance&) override { no(); }
+    void modifyInstance(const OperationContext&, const CIMNamespaceName&, const CIMInstance&,
+                        Boolean, const CIMPropertyList&) override { no(); }
+    void deleteInstance(const OperationContext&, const CIMNamespaceName&,
+                        const CIMObjectPath&) override { no(); }
+    void associators(const OperationContext&, const CIMNamespaceName&, const CIMObjectPath&,
+                     const CIMName&, const CIMName&, const String&, const String&, Boolean, Boolean,
+                     const CIMPropertyList&, ObjectResponseHandler&) override { no(); }
+    void associatorNames(const OperationContext&, const CIMNamespaceName&, const CIMObjectPath&,
+                         const CIMName&, const CIMName&, const String&, const String&,
+                         ObjectPathResponseHandler&) override { no(); }
+    void references(const OperationContext&, const CIMNamespaceName&, const CIMObjectPath&,
+                    const CIMName&, const String&, Boolean, Boolean, const CIMPropertyList&,
+                    ObjectResponseHandler&) override { no(); }
+    void referenceNames(const OperationContext&, const CIMNamespaceName&, const CIMObjectPath&,
+                        const CIMName&, const String&, ObjectPathResponseHandler&) override { no(); }
+    CIMValue getProperty(const OperationContext&, const CIMNamespaceName&, const CIMObjectPath&,
+                         const CIMName&) override { no(); }
+    void setProperty(const OperationContext&, const CIMNamespaceName&, const CIMObjectPath&,
+                     const CIMName&, const CIMValue&) override { no(); }
+    CIMValue invokeMethod(const OperationContext&, const CIMNamespaceName&, const CIMObjectPath&,
+                          const CIMName&, const Array<CIMParamValue>&,
+                          Array<CIMParamValue>&) override { no(); }
+};
+
+struct Reply {
+    int status = 0;
+    std::string head;
+    std::string body;     // de-chunked
+    bool lastChunk = false;
+    bool reset = false;   // the connection ended with an error
+    std::string trailer;
+    bool has(const std::string& s) const { return head.find(s) != std::string::npos; }
+};
+
+class LargeAnswers : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        host = new RowsHost;
+        CimHandlerConfig hc;
+        hc.authenticate = [](const std::string& u, const std::string& p) {
+            return (u == "tester" && p == "goodpassword") || (u == "other" && p == "otherpass");
+        };
+        hc.enumerationLimits.maxOpen = 6;
+        hc.enumerationLimits.maxOpenPerUser = 3;
+        hc.enumerationLimits.maxTimeout = 5;
+        hc.enumerationLimits.maxObjectCount = 2500;
+        hc.enumerationLimits.queueBytes = 64 * 1024;
+        handler = new CimOperationHandler(*host, hc);
+        ServerConfig sc;
+        sc.httpPort = 0;
+        sc.workers = 4;
+        server = new HttpServer(sc, *handler);
+        server->start();
+    }
+    static void TearDownTestSuite()
+    {
+        server->stop();
+        handler->shutdown();
+        delete server;
+        delete handler;
+        delete host;
+    }
+    void SetUp() override
+    {
+        host->rows = 4000;
+        host->delivered = 0;
+    }
+
+    static int connectServer()
+    {
+        int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(static_cast<uint16_t>(server->httpPort()));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+        return fd;
+    }
+
+    // Sends one request and reads its answer to the end of the connection
+    // (every request here says Connection: close or is HTTP/1.0).
+    static Reply exchange(const std::string& raw)
+    {
+        int fd = connectServer();
+        EXPECT_EQ(::send(fd, raw.data(), raw.size(), MSG_NOSIGNAL), ssize_t(raw.size()));
+        std::string in;
+        Reply r;
+        char buf[65536];
+        for (;;) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 10000) <= 0) break;
+            ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+            if (n < 0) r.reset = true;
+            if (n <= 0) break;
+            in.append(buf, size_t(n));
+        }
+        ::close(fd);
+        size_t he = in.find("\r\n\r\n");
+        if (he == std::string::npos) return r;
+        r.head = in.substr(0, he);
+        r.status = std::stoi(r.head.substr(9, 3));
+        std::string rest = in.substr(he + 4);
+        if (!r.has("Transfer-Encoding: chunked")) {
+            r.body = rest;
+            return r;
+        }
+        size_t pos = 0;
+        for (;;) {
+            size_t eol = rest.find("\r\n", pos);
+            if (eol == std::string::npos) break;
+            size_t n = std::stoul(rest.substr(pos, eol - pos), nullptr, 16);
+            if (n == 0) {
+                r.lastChunk = true;
+                r.trailer = rest.substr(eol + 2);
+                break;
+            }
+            if (rest.size() < eol + 2 + n) break;
+            r.body += rest.substr(eol + 2, n);
+            pos = eol + 2 + n + 2;
+        }
+        return r;
+    }
+
+    static std::string post(const std::string& version, const std::string& method,
+                            const std::string& params, const std::string& headers,
+                            const std::string& ns = "<NAMESPACE NAME=\"root\"/><NAMESPACE NAME=\"t\"/>")
+    {
+        std::string body =
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?><CIM CIMVERSION=\"2.0\" DTDVERSION=\"2.0\">"
+            "<MESSAGE ID=\"7\" PROTOCOLVERSION=\"1.0\"><SIMPLEREQ><IMETHODCALL NAME=\"" + method +
+            "\"><LOCALNAMESPACEPATH>" + ns + "</LOCALNAMESPACEPATH>" + params +
+            "</IMETHODCALL></SIMPLEREQ></MESSAGE></CIM>";
+        std::string object = ns.find("\"u\"") != std::string::npos ? "root/u" : "root/t";
+        return "POST /cimom " + version + "\r\nHost: localhost\r\nConnection: close\r\n"
+               "CIMOperation: MethodCall\r\nCIMMethod: " + method + "\r\nCIMObject: " + object +
+               "\r\n" + headers + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" +
+               body;
+    }
+
+    static std::string param(const std::string& name, const std::string& value)
+    {
+        return "<IPARAMVALUE NAME=\"" + name + "\">" + value + "</IPARAMVALUE>";
+    }
+    static std::string cls(const std::string& name)
+    {
+        return param("ClassName", "<CLASSNAME NAME=\"" + name + "\"/>");
+    }
+    static std::string value(const std::string& name, const std::string& v)
+    {
+        return param(name, "<VALUE>" + v + "</VALUE>");
+    }
+
+    static size_t count(const std::string& s, const std::string& what)
+    {
+        size_t n = 0;
+        for (size_t p = s.find(what); p != std::string::npos; p = s.find(what, p + 1)) n++;
+        return n;
+    }
+
+    // The value of an output PARAMVALUE of a pull answer.
+    static std::string out(const Reply& r, const std::string& name)
+    {
+        std::string open = "<PARAMVALUE NAME=\"" + name + "\"><VALUE>";
+        size_t p = r.body.find(open);
+        if (p == std::string::npos) return "<absent>";
+        p += open.size();
+        return r.body.substr(p, r.body.find("</VALUE>", p) - p);
+    }
+    static std::string errorCode(const Reply& r)
+    {
+        size_t p = r.body.find("<ERROR CODE=\"");
+        if (p == std::string::npos) return "";
+        p += 13;
+        return r.body.substr(p, r.body.find('"', p) - p);
+    }
+
+    static std::string openRows(const std::string& extra, const std::string& auth = kTester,
+                                const std::string& op = "OpenEnumerateInstances")
+    {
+        return post("HTTP/1.1", op, cls("Rows") + extra, auth);
+    }
+    static std::string pullReq(const std::string& op, const std::string& ctx, unsigned max,
+                               const std::string& auth = kTester)
+    {
+        return post("HTTP/1.1", op, value("EnumerationContext", ctx) +
+                                        value("MaxObjectCount", std::to_string(max)), auth);
+    }
+
+    static RowsHost* host;
+    static CimOperationHandler* handler;
+    static HttpServer* server;
+};
+
+RowsHost* LargeAnswers::host;
+CimOperationHandler* LargeAnswers::handler;
+HttpServer* LargeAnswers::server;
+
+}  // namespace
+
+TEST_F(LargeAnswers, EveryClientGetsTheSameBytes)
+{
+    const std::string params = cls("Rows");
+    Reply trailers = exchange(post("HTTP/1.1", "EnumerateInstances", params, std::string(kTester) + "TE: trailers\r\n"));
+    ASSERT_EQ(trailers.status, 200);
+    ASSERT_TRUE(trailers.lastChunk);
+    ASSERT_GT(trailers.body.size(), 2u * 1024 * 1024);
+    EXPECT_EQ(count(trailers.body, "<VALUE.NAMEDINSTANCE>"), 4000u);
+
+    // HTTP/1.1 without TE: chunked once large, no trailer announced.
+    Reply plain = exchange(post("HTTP/1.1", "EnumerateInstances", params, kTester));
+    ASSERT_EQ(plain.status, 200);
+    EXPECT_TRUE(plain.has("Transfer-Encoding: chunked"));
+    EXPECT_FALSE(plain.has("Trailer:"));
+    EXPECT_TRUE(plain.lastChunk);
+    EXPECT_TRUE(plain.body == trailers.body);
+
+    // HTTP/1.0: no length, the end of the connection ends the answer.
+    Reply old = exchange(post("HTTP/1.0", "EnumerateInstances", params, kTester));
+    ASSERT_EQ(old.status, 200);
+    EXPECT_FALSE(old.has("Transfer-Encoding"));
+    EXPECT_FALSE(old.has("content-length"));
+    EXPECT_FALSE(old.reset);
+    EXPECT_TRUE(old.body == trailers.body);
+
+    // A small answer still comes whole with its padded length.
+    host->rows = 3;
+    Reply small = exchange(post("HTTP/1.0", "EnumerateInstances", params, kTester));
+    EXPECT_TRUE(small.has("content-length: 00000"));
+    EXPECT_EQ(count(small.body, "<VALUE.NAMEDINSTANCE>"), 3u);
+}
+
+TEST_F(LargeAnswers, AFailureAfterTheFirstBytesIsNeverAWholeAnswer)
+{
+    const std::string params = cls("Broken");
+    Reply trailers = exchange(post("HTTP/1.1", "EnumerateInstances", params, std::string(kTester) + "TE: trailers\r\n"));
+    ASSERT_EQ(trailers.status, 200);
+    EXPECT_TRUE(trailers.lastChunk);
+    EXPECT_NE(trailers.trailer.find("CIMStatusCode: 1"), std::string::npos) << trailers.trailer;
+    EXPECT_NE(trailers.trailer.find("disk%20gone"), std::string::npos) << trailers.trailer;
+
+    for (const char* version : {"HTTP/1.1", "HTTP/1.0"}) {
+        Reply r = exchange(post(version, "EnumerateInstances", params, kTester));
+        ASSERT_EQ(r.status, 200) << version;
+        EXPECT_FALSE(r.lastChunk) << version;
+        EXPECT_TRUE(r.reset) << version;
+        EXPECT_EQ(r.body.find("</CIM>"), std::string::npos) << version;
+    }
+}
+
+TEST_F(LargeAnswers, PullInPiecesUntilTheEnd)
+{
+    Reply o = exchange(openRows(value("MaxObjectCount", "0")));
+    ASSERT_EQ(o.status, 200);
+    EXPECT_EQ(errorCode(o), "") << o.body;
+    EXPECT_EQ(out(o, "EndOfSequence"), "FALSE");
+    std::string ctx = out(o, "EnumerationContext");
+    ASSERT_EQ(ctx.size(), 32u);
+    // The provider is held back by the queue, not run to the end.
+    usleep(200000);
+    EXPECT_LT(host->delivered.load(), 1000u);
+
+    std::set<std::string> ids;
+    std::string end;
+    for (int i = 0; i < 3 && end != "TRUE"; i++) {
+        Reply p = exchange(pullReq("PullInstancesWithPath", ctx, 1500));
+        ASSERT_EQ(errorCode(p), "") << p.body;
+        EXPECT_EQ(count(p.body, "<VALUE.INSTANCEWITHPATH><INSTANCEPATH><NAMESPACEPATH>"),
+                  i < 2 ? 1500u : 1000u);
+        for (size_t at = p.body.find("<KEYVALUE"); at != std::string::npos;
+             at = p.body.find("<KEYVALUE", at + 1))
+            ids.insert(p.body.substr(at, p.body.find("</KEYVALUE>", at) - at));
+        end = out(p, "EndOfSequence");
+        EXPECT_EQ(out(p, "EnumerationContext"), end == "TRUE" ? "" : ctx);
+    }
+    EXPECT_EQ(end, "TRUE");
+    EXPECT_EQ(ids.size(), 4000u);
+    EXPECT_EQ(errorCode(exchange(pullReq("PullInstancesWithPath", ctx, 10))), "21");
+    EXPECT_EQ(handler->enumerations().openCount(), 0u);
+
+    // Paths, first piece with the open, then closed early.
+    Reply paths = exchange(openRows(value("MaxObjectCount", "10"), kTester, "OpenEnumerateInstancePaths"));
+    EXPECT_EQ(count(paths.body, "<INSTANCEPATH><NAMESPACEPATH><HOST>"), 10u) << paths.body.substr(0, 600);
+    std::string pctx = out(paths, "EnumerationContext");
+    Reply closed = exchange(post("HTTP/1.1", "CloseEnumeration", value("EnumerationContext", pctx), kTester));
+    EXPECT_EQ(errorCode(closed), "");
+    EXPECT_NE(closed.body.find("<IMETHODRESPONSE NAME=\"CloseEnumeration\">"), std::string::npos);
+    EXPECT_EQ(errorCode(exchange(pullReq("PullInstancePaths", pctx, 10))), "21");
+
+    // An error of the provider ends the enumeration after what it delivered.
+    Reply b = exchange(post("HTTP/1.1", "OpenEnumerateInstances", cls("Broken") + value("MaxObjectCount", "2500"), kTester));
+    EXPECT_EQ(count(b.body, "<VALUE.INSTANCEWITHPATH>"), 2500u);
+    std::string bctx = out(b, "EnumerationContext");
+    Reply rest = exchange(pullReq("PullInstancesWithPath", bctx, 2500));
+    EXPECT_EQ(count(rest.body, "<VALUE.INSTANCEWITHPATH>"), 500u);
+    EXPECT_EQ(out(rest, "EndOfSequence"), "FALSE");
+    Reply failed = exchange(pullReq("PullInstancesWithPath", bctx, 2500));
+    EXPECT_EQ(errorCode(failed), "1");
+    EXPECT_NE(failed.body.find("disk gone"), std::string::npos);
+    EXPECT_EQ(handler->enumerations().openCount(), 0u);
+}
+
+TEST_F(LargeAnswers, EnumerationContextsAreGuardedAndLimited)
+{
+    // Refused opens.
+    EXPECT_EQ(errorCode(exchange(openRows(value("FilterQueryLanguage", "DMTF:FQL") + value("FilterQuery", "Id=1")))), "25");
+    EXPECT_EQ(errorCode(exchange(openRows(value("ContinueOnError", "TRUE")))), "26");
+    EXPECT_EQ(errorCode(exchange(openRows(value("OperationTimeout", "0")))), "22");
+    EXPECT_EQ(errorCode(exchange(openRows(value("OperationTimeout", "6")))), "22");
+    EXPECT_EQ(errorCode(exchange(openRows(value("MaxObjectCount", "2501")))), "4");
+    Reply unknown = exchange(post("HTTP/1.1", "OpenEnumerateInstances", cls("Nope"), kTester));
+    EXPECT_EQ(errorCode(unknown), "5");
+    EXPECT_EQ(handler->enumerations().openCount(), 0u);
+
+    // Only its user, in its namespace, with the matching pull.
+    std::string ctx = out(exchange(openRows("")), "EnumerationContext");
+    EXPECT_EQ(errorCode(exchange(pullReq("PullInstancesWithPath", ctx, 1, kOther))), "21");
+    EXPECT_EQ(errorCode(exchange(post("HTTP/1.1", "PullInstancesWithPath",
+                                      value("EnumerationContext", ctx) + value("MaxObjectCount", "1"),
+                                      kTester, "<NAMESPACE NAME=\"root\"/><NAMESPACE NAME=\"u\"/>"))),
+              "21");
+    EXPECT_EQ(errorCode(exchange(pullReq("PullInstancesWithPath", ctx, 1))), "");
+    EXPECT_EQ(errorCode(exchange(pullReq("PullInstancePaths", ctx, 1))), "1");
+    EXPECT_EQ(errorCode(exchange(pullReq("PullInstancesWithPath", ctx, 1))), "21");
+    EXPECT_EQ(errorCode(exchange(post("HTTP/1.1", "EnumerationCount", value("EnumerationContext", ctx), kTester))), "21");
+
+    // Per user, then server-wide.
+    for (int i = 0; i < 3; i++)
+        EXPECT_EQ(errorCode(exchange(openRows(value("OperationTimeout", "1")))), "") << i;
+    EXPECT_EQ(errorCode(exchange(openRows(""))), "27");
+    for (int i = 0; i < 3; i++)
+        EXPECT_EQ(errorCode(exchange(openRows(value("OperationTimeout", "1"), kOther))), "") << i;
+    EXPECT_EQ(handler->enumerations().openCount(), 6u);
+    EXPECT_EQ(errorCode(exchange(openRows("", kOther))), "27");
+
+    // Abandoned enumerations are freed after their timeout, their
+    // providers released.
+    for (int i = 0; i < 50 && handler->enumerations().openCount() > 0; i++)
+        usleep(100000);
+    EXPECT_EQ(handler->enumerations().openCount(), 0u);
+    EXPECT_EQ(errorCode(exchange(openRows(""))), "");
+}
