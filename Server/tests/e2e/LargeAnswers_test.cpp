@@ -34,13 +34,14 @@ protected:
         zarsim_close();
         std::string err;
         server = new ServerProcess;
-        ASSERT_TRUE(server->start(binaryDir() + "/bin/zar-cimserver",
-                                  {"--array-db", db, "--socket", "off", "--schema-dir",
-                                   sourceDir() + "/schema", "--provider-dir", binaryDir() + "/lib",
-                                   "--log-file", dir + "/server.log"},
-                                  {}, err))
+        ASSERT_TRUE(server->start(
+            binaryDir() + "/bin/zar-cimserver",
+            {"--array-db", db, "--socket", "off", "--schema-dir", sourceDir() + "/schema",
+             "--provider-dir", binaryDir() + "/lib", "--log-file", dir + "/server.log"},
+            {}, err))
             << err;
-        base = "http://viewer:viewpass1@127.0.0.1:" + std::to_string(server->httpPort()) + "/root/zar";
+        base =
+            "http://viewer:viewpass1@127.0.0.1:" + std::to_string(server->httpPort()) + "/root/zar";
     }
 
     static void TearDownTestSuite()
@@ -55,7 +56,8 @@ protected:
     static size_t count(const std::string& s, const std::string& what)
     {
         size_t n = 0;
-        for (size_t p = s.find(what); p != std::string::npos; p = s.find(what, p + 1)) n++;
+        for (size_t p = s.find(what); p != std::string::npos; p = s.find(what, p + 1))
+            n++;
         return n;
     }
 
@@ -86,21 +88,24 @@ TEST_F(LargeAnswers, EveryClientGetsEveryView)
     // with the connection): complete XML, every view.
     std::string body =
         "<?xml version=\"1.0\" encoding=\"utf-8\"?><CIM CIMVERSION=\"2.0\" DTDVERSION=\"2.0\">"
-        "<MESSAGE ID=\"1\" PROTOCOLVERSION=\"1.0\"><SIMPLEREQ><IMETHODCALL NAME=\"EnumerateInstances\">"
-        "<LOCALNAMESPACEPATH><NAMESPACE NAME=\"root\"/><NAMESPACE NAME=\"zar\"/></LOCALNAMESPACEPATH>"
+        "<MESSAGE ID=\"1\" PROTOCOLVERSION=\"1.0\"><SIMPLEREQ><IMETHODCALL "
+        "NAME=\"EnumerateInstances\">"
+        "<LOCALNAMESPACEPATH><NAMESPACE NAME=\"root\"/><NAMESPACE "
+        "NAME=\"zar\"/></LOCALNAMESPACEPATH>"
         "<IPARAMVALUE NAME=\"ClassName\"><CLASSNAME NAME=\"ZAR_SCSIController\"/></IPARAMVALUE>"
         "</IMETHODCALL></SIMPLEREQ></MESSAGE></CIM>";
     for (const char* version : {"--http1.1", "--http1.0"}) {
         std::string out;
-        ASSERT_EQ(runCommand(std::string("curl -sS ") + version + " -D " + dir + "/head -o " + dir +
-                                 "/body -u viewer:viewpass1 -H 'CIMOperation: MethodCall' "
-                                 "-H 'CIMMethod: EnumerateInstances' -H 'CIMObject: root/zar' "
-                                 "-H 'Content-Type: application/xml; charset=utf-8' --data-binary '" +
-                                 body + "' http://127.0.0.1:" + std::to_string(server->httpPort()) +
-                                 "/cimom && xmllint --noout " + dir + "/body && cat " + dir +
-                                 "/head && grep -c '<VALUE.NAMEDINSTANCE>' " + dir + "/body",
-                             out, 120),
-                  0)
+        ASSERT_EQ(
+            runCommand(std::string("curl -sS ") + version + " -D " + dir + "/head -o " + dir +
+                           "/body -u viewer:viewpass1 -H 'CIMOperation: MethodCall' "
+                           "-H 'CIMMethod: EnumerateInstances' -H 'CIMObject: root/zar' "
+                           "-H 'Content-Type: application/xml; charset=utf-8' --data-binary '" +
+                           body + "' http://127.0.0.1:" + std::to_string(server->httpPort()) +
+                           "/cimom && xmllint --noout " + dir + "/body && cat " + dir +
+                           "/head && grep -c '<VALUE.NAMEDINSTANCE>' " + dir + "/body",
+                       out, 120),
+            0)
             << version << ": " << out.substr(0, 2000);
         EXPECT_EQ(out.find("Transfer-Encoding: chunked") != std::string::npos,
                   std::string(version) == "--http1.1")
@@ -119,9 +124,8 @@ TEST_F(LargeAnswers, PullOperationsAnswerAsTheClassicOnes)
     const CIMNamespaceName ns("root/zar");
     CIMEnumerationContext ctx;
     Boolean end = false;
-    Array<CIMObjectPath> views =
-        c.openEnumerateInstancePaths(ctx, end, ns, "ZAR_SCSIController", String(), String(),
-                                     Uint32Arg(), false, 100);
+    Array<CIMObjectPath> views = c.openEnumerateInstancePaths(
+        ctx, end, ns, "ZAR_SCSIController", String(), String(), Uint32Arg(), false, 100);
     while (!end) {
         Array<CIMObjectPath> more = c.pullInstancePaths(ctx, end, 100);
         views.appendArray(more);
@@ -152,18 +156,18 @@ TEST_F(LargeAnswers, PullOperationsAnswerAsTheClassicOnes)
                                  String(), String(), Uint32Arg(), false, 50);
     EXPECT_TRUE(end);
     Array<CIMObjectPath> refPaths;
-    for (Uint32 i = 0; i < refs.size(); i++) refPaths.append(refs[i].getPath());
+    for (Uint32 i = 0; i < refs.size(); i++)
+        refPaths.append(refs[i].getPath());
     EXPECT_EQ(text(refPaths), text(c.referenceNames(ns, view)));
 
-    Array<CIMObjectPath> refNames =
-        c.openReferenceInstancePaths(ctx, end, ns, view, CIMName(), String(), String(), String(),
-                                     Uint32Arg(), false, 50);
+    Array<CIMObjectPath> refNames = c.openReferenceInstancePaths(
+        ctx, end, ns, view, CIMName(), String(), String(), String(), Uint32Arg(), false, 50);
     EXPECT_EQ(text(refNames), text(refPaths));
-    Array<CIMInstance> assoc =
-        c.openAssociatorInstances(ctx, end, ns, view, CIMName(), CIMName(), String(), String(),
-                                  false, CIMPropertyList(), String(), String(), Uint32Arg(), false,
-                                  50);
+    Array<CIMInstance> assoc = c.openAssociatorInstances(
+        ctx, end, ns, view, CIMName(), CIMName(), String(), String(), false, CIMPropertyList(),
+        String(), String(), Uint32Arg(), false, 50);
     Array<CIMObjectPath> assocPaths;
-    for (Uint32 i = 0; i < assoc.size(); i++) assocPaths.append(assoc[i].getPath());
+    for (Uint32 i = 0; i < assoc.size(); i++)
+        assocPaths.append(assoc[i].getPath());
     EXPECT_EQ(text(assocPaths), text(pulled));
 }

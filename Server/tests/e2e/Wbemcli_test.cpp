@@ -22,24 +22,28 @@ protected:
         }
         dir = makeTempDir();
         std::string err;
-        ASSERT_TRUE(makeArrayDb(dir + "/array.db",
-                                {{"admin", "adminpass1", "super"}, {"viewer", "viewpass1", "browse"}},
-                                err))
+        ASSERT_TRUE(
+            makeArrayDb(dir + "/array.db",
+                        {{"admin", "adminpass1", "super"}, {"viewer", "viewpass1", "browse"}}, err))
             << err;
-        ASSERT_EQ(runCommand("openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
-                             "-keyout " + dir + "/key.pem -out " + dir + "/cert.pem", out, 60),
-                  0)
+        ASSERT_EQ(
+            runCommand("openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
+                       "-keyout " +
+                           dir + "/key.pem -out " + dir + "/cert.pem",
+                       out, 60),
+            0)
             << out;
         server = new ServerProcess;
-        ASSERT_TRUE(server->start(binaryDir() + "/bin/zar-cimserver",
-                                  {"--https-port", "0", "--tls-cert", dir + "/cert.pem", "--tls-key",
-                                   dir + "/key.pem", "--array-db", dir + "/array.db", "--socket",
-                                   dir + "/cimxml.socket", "--schema-dir",
-                                   sourceDir() + "/Server/testprovider/schema", "--provider-dir",
-                                   binaryDir() + "/lib", "--log-file", dir + "/server.log"},
-                                  {}, err))
+        ASSERT_TRUE(server->start(
+            binaryDir() + "/bin/zar-cimserver",
+            {"--https-port", "0", "--tls-cert", dir + "/cert.pem", "--tls-key", dir + "/key.pem",
+             "--array-db", dir + "/array.db", "--socket", dir + "/cimxml.socket", "--schema-dir",
+             sourceDir() + "/Server/testprovider/schema", "--provider-dir", binaryDir() + "/lib",
+             "--log-file", dir + "/server.log"},
+            {}, err))
             << err;
-        base = "http://admin:adminpass1@127.0.0.1:" + std::to_string(server->httpPort()) + "/root/test";
+        base = "http://admin:adminpass1@127.0.0.1:" + std::to_string(server->httpPort()) +
+               "/root/test";
     }
 
     static void TearDownTestSuite()
@@ -108,7 +112,10 @@ TEST_F(Wbemcli, EnumeratesClassesAndInstances)
 TEST_F(Wbemcli, CreatesModifiesAndDeletesAnInstance)
 {
     std::string out;
-    ASSERT_EQ(wbemcli("ci " + widget("e2e") + " 'Name=\"e2e\",Count=5,Enabled=true,Tags=\"a\",\"b\"'", out), 0)
+    ASSERT_EQ(
+        wbemcli("ci " + widget("e2e") + " 'Name=\"e2e\",Count=5,Enabled=true,Tags=\"a\",\"b\"'",
+                out),
+        0)
         << out;
     ASSERT_EQ(wbemcli("gi " + widget("e2e"), out), 0) << out;
     EXPECT_NE(out.find("Count=5"), std::string::npos) << out;
@@ -159,7 +166,8 @@ TEST_F(Wbemcli, CallsMethodsWithEveryParameterKind)
 
     // A reference array comes back; cm cannot read those, cmx shows the XML.
     ASSERT_EQ(wbemcli("cmx " + svc +
-                          " 'Configure.Label=\"x\",Targets=ZTest_Widget.Name=\"w1\",ZTest_Widget.Name=\"s1\"'",
+                          " 'Configure.Label=\"x\",Targets=ZTest_Widget.Name=\"w1\",ZTest_Widget."
+                          "Name=\"s1\"'",
                       out),
               0)
         << out;
@@ -172,7 +180,8 @@ TEST_F(Wbemcli, CallsMethodsWithEveryParameterKind)
     // A vendor error code with a newline in its text.
     EXPECT_EQ(wbemcli("cm " + svc + " 'Fail.Reason=\"disk\"'", out), 16) << out;
     EXPECT_NE(out.find("(4097)"), std::string::npos) << out;
-    EXPECT_NE(out.find("Unrecognized CIM status code \"4097\": LU=disk: bad"), std::string::npos) << out;
+    EXPECT_NE(out.find("Unrecognized CIM status code \"4097\": LU=disk: bad"), std::string::npos)
+        << out;
 
     // wbemcli does not escape '&': the server refuses the ill-formed request
     // and keeps serving.
@@ -188,9 +197,11 @@ TEST_F(Wbemcli, AuthenticationAndIdentity)
     std::string out;
     EXPECT_EQ(wbemcli("ecn 'http://127.0.0.1:" + port + "/root/test:'", out), 16) << out;
     EXPECT_NE(out.find("Username/password required"), std::string::npos) << out;
-    EXPECT_EQ(wbemcli("ecn 'http://admin:wrongpass1@127.0.0.1:" + port + "/root/test:'", out), 16) << out;
+    EXPECT_EQ(wbemcli("ecn 'http://admin:wrongpass1@127.0.0.1:" + port + "/root/test:'", out), 16)
+        << out;
     EXPECT_NE(out.find("Invalid username/password"), std::string::npos) << out;
-    EXPECT_EQ(wbemcli("ecn 'http://nobody:adminpass1@127.0.0.1:" + port + "/root/test:'", out), 16) << out;
+    EXPECT_EQ(wbemcli("ecn 'http://nobody:adminpass1@127.0.0.1:" + port + "/root/test:'", out), 16)
+        << out;
 
     // A browse-only user is authenticated; the provider sees who it is.
     ASSERT_EQ(wbemcli("cm 'http://viewer:viewpass1@127.0.0.1:" + port +
@@ -211,8 +222,8 @@ TEST_F(Wbemcli, Https)
     EXPECT_NE(out.find("ZTest_Widget.Name=\"w1\""), std::string::npos) << out;
     ASSERT_EQ(wbemcli("ein -cacert " + dir + "/cert.pem " + url, out), 0) << out;
     // Plain HTTP spoken to the HTTPS port fails cleanly; the server goes on.
-    EXPECT_EQ(wbemcli("ein 'http://admin:adminpass1@127.0.0.1:" + std::to_string(server->httpsPort()) +
-                          "/root/test:ZTest_Widget'",
+    EXPECT_EQ(wbemcli("ein 'http://admin:adminpass1@127.0.0.1:" +
+                          std::to_string(server->httpsPort()) + "/root/test:ZTest_Widget'",
                       out),
               16);
     ASSERT_EQ(wbemcli("ein -noverify " + url, out), 0) << out;

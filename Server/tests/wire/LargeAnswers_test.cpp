@@ -27,7 +27,8 @@ using namespace zarwire;
 
 namespace {
 
-const char* kTester = "Authorization: Basic dGVzdGVyOmdvb2RwYXNzd29yZA==\r\n";  // tester:goodpassword
+const char* kTester =
+    "Authorization: Basic dGVzdGVyOmdvb2RwYXNzd29yZA==\r\n";           // tester:goodpassword
 const char* kOther = "Authorization: Basic b3RoZXI6b3RoZXJwYXNz\r\n";  // other:otherpass
 
 class RowsHost : public CIMOperationHost {
@@ -51,10 +52,11 @@ public:
         }
         h.complete();
     }
-    void enumerateInstanceNames(const OperationContext&, const CIMNamespaceName& ns,
-                                const CIMName&, ObjectPathResponseHandler& h) override
+    void enumerateInstanceNames(const OperationContext&, const CIMNamespaceName& ns, const CIMName&,
+                                ObjectPathResponseHandler& h) override
     {
-        for (unsigned i = 0; i < rows; i++) h.deliver(row(ns, i).getPath());
+        for (unsigned i = 0; i < rows; i++)
+            h.deliver(row(ns, i).getPath());
         h.complete();
     }
 
@@ -62,7 +64,8 @@ public:
     {
         CIMInstance inst("Rows");
         inst.addProperty(CIMProperty("Id", CIMValue(Uint32(i))));
-        inst.addProperty(CIMProperty("Text", CIMValue(String(std::string(400, 'a' + i % 26).c_str()))));
+        inst.addProperty(
+            CIMProperty("Text", CIMValue(String(std::string(400, 'a' + i % 26).c_str()))));
         Array<CIMKeyBinding> keys;
         keys.append(CIMKeyBinding("Id", CIMValue(Uint32(i))));
         inst.setPath(CIMObjectPath("", ns, "Rows", keys));
@@ -72,45 +75,87 @@ public:
     // Not used by these tests.
     [[noreturn]] static void no() { throw CIMException(CIM_ERR_NOT_SUPPORTED); }
     CIMClass getClass(const OperationContext&, const CIMNamespaceName&, const CIMName&, Boolean,
-                      Boolean, Boolean, const CIMPropertyList&) override { no(); }
+                      Boolean, Boolean, const CIMPropertyList&) override
+    {
+        no();
+    }
     Array<CIMClass> enumerateClasses(const OperationContext&, const CIMNamespaceName&,
-                                     const CIMName&, Boolean, Boolean, Boolean, Boolean) override { no(); }
+                                     const CIMName&, Boolean, Boolean, Boolean, Boolean) override
+    {
+        no();
+    }
     Array<CIMName> enumerateClassNames(const OperationContext&, const CIMNamespaceName&,
-                                       const CIMName&, Boolean) override { no(); }
+                                       const CIMName&, Boolean) override
+    {
+        no();
+    }
     CIMInstance getInstance(const OperationContext&, const CIMNamespaceName&, const CIMObjectPath&,
-                            Boolean, Boolean, Boolean, const CIMPropertyList&) override { no(); }
+                            Boolean, Boolean, Boolean, const CIMPropertyList&) override
+    {
+        no();
+    }
     CIMObjectPath createInstance(const OperationContext&, const CIMNamespaceName&,
-                                 const CIMInstance&) override { no(); }
+                                 const CIMInstance&) override
+    {
+        no();
+    }
     void modifyInstance(const OperationContext&, const CIMNamespaceName&, const CIMInstance&,
-                        Boolean, const CIMPropertyList&) override { no(); }
+                        Boolean, const CIMPropertyList&) override
+    {
+        no();
+    }
     void deleteInstance(const OperationContext&, const CIMNamespaceName&,
-                        const CIMObjectPath&) override { no(); }
+                        const CIMObjectPath&) override
+    {
+        no();
+    }
     void associators(const OperationContext&, const CIMNamespaceName&, const CIMObjectPath&,
                      const CIMName&, const CIMName&, const String&, const String&, Boolean, Boolean,
-                     const CIMPropertyList&, ObjectResponseHandler&) override { no(); }
+                     const CIMPropertyList&, ObjectResponseHandler&) override
+    {
+        no();
+    }
     void associatorNames(const OperationContext&, const CIMNamespaceName&, const CIMObjectPath&,
                          const CIMName&, const CIMName&, const String&, const String&,
-                         ObjectPathResponseHandler&) override { no(); }
+                         ObjectPathResponseHandler&) override
+    {
+        no();
+    }
     void references(const OperationContext&, const CIMNamespaceName&, const CIMObjectPath&,
                     const CIMName&, const String&, Boolean, Boolean, const CIMPropertyList&,
-                    ObjectResponseHandler&) override { no(); }
+                    ObjectResponseHandler&) override
+    {
+        no();
+    }
     void referenceNames(const OperationContext&, const CIMNamespaceName&, const CIMObjectPath&,
-                        const CIMName&, const String&, ObjectPathResponseHandler&) override { no(); }
+                        const CIMName&, const String&, ObjectPathResponseHandler&) override
+    {
+        no();
+    }
     CIMValue getProperty(const OperationContext&, const CIMNamespaceName&, const CIMObjectPath&,
-                         const CIMName&) override { no(); }
+                         const CIMName&) override
+    {
+        no();
+    }
     void setProperty(const OperationContext&, const CIMNamespaceName&, const CIMObjectPath&,
-                     const CIMName&, const CIMValue&) override { no(); }
+                     const CIMName&, const CIMValue&) override
+    {
+        no();
+    }
     CIMValue invokeMethod(const OperationContext&, const CIMNamespaceName&, const CIMObjectPath&,
                           const CIMName&, const Array<CIMParamValue>&,
-                          Array<CIMParamValue>&) override { no(); }
+                          Array<CIMParamValue>&) override
+    {
+        no();
+    }
 };
 
 struct Reply {
     int status = 0;
     std::string head;
-    std::string body;     // de-chunked
+    std::string body;  // de-chunked
     bool lastChunk = false;
-    bool reset = false;   // the connection ended with an error
+    bool reset = false;  // the connection ended with an error
     std::string trailer;
     bool has(const std::string& s) const { return head.find(s) != std::string::npos; }
 };
@@ -172,15 +217,19 @@ protected:
         char buf[65536];
         for (;;) {
             pollfd p{fd, POLLIN, 0};
-            if (::poll(&p, 1, 10000) <= 0) break;
+            if (::poll(&p, 1, 10000) <= 0)
+                break;
             ssize_t n = ::recv(fd, buf, sizeof buf, 0);
-            if (n < 0) r.reset = true;
-            if (n <= 0) break;
+            if (n < 0)
+                r.reset = true;
+            if (n <= 0)
+                break;
             in.append(buf, size_t(n));
         }
         ::close(fd);
         size_t he = in.find("\r\n\r\n");
-        if (he == std::string::npos) return r;
+        if (he == std::string::npos)
+            return r;
         r.head = in.substr(0, he);
         r.status = std::stoi(r.head.substr(9, 3));
         std::string rest = in.substr(he + 4);
@@ -191,34 +240,38 @@ protected:
         size_t pos = 0;
         for (;;) {
             size_t eol = rest.find("\r\n", pos);
-            if (eol == std::string::npos) break;
+            if (eol == std::string::npos)
+                break;
             size_t n = std::stoul(rest.substr(pos, eol - pos), nullptr, 16);
             if (n == 0) {
                 r.lastChunk = true;
                 r.trailer = rest.substr(eol + 2);
                 break;
             }
-            if (rest.size() < eol + 2 + n) break;
+            if (rest.size() < eol + 2 + n)
+                break;
             r.body += rest.substr(eol + 2, n);
             pos = eol + 2 + n + 2;
         }
         return r;
     }
 
-    static std::string post(const std::string& version, const std::string& method,
-                            const std::string& params, const std::string& headers,
-                            const std::string& ns = "<NAMESPACE NAME=\"root\"/><NAMESPACE NAME=\"t\"/>")
+    static std::string post(
+        const std::string& version, const std::string& method, const std::string& params,
+        const std::string& headers,
+        const std::string& ns = "<NAMESPACE NAME=\"root\"/><NAMESPACE NAME=\"t\"/>")
     {
         std::string body =
             "<?xml version=\"1.0\" encoding=\"utf-8\"?><CIM CIMVERSION=\"2.0\" DTDVERSION=\"2.0\">"
-            "<MESSAGE ID=\"7\" PROTOCOLVERSION=\"1.0\"><SIMPLEREQ><IMETHODCALL NAME=\"" + method +
-            "\"><LOCALNAMESPACEPATH>" + ns + "</LOCALNAMESPACEPATH>" + params +
+            "<MESSAGE ID=\"7\" PROTOCOLVERSION=\"1.0\"><SIMPLEREQ><IMETHODCALL NAME=\"" +
+            method + "\"><LOCALNAMESPACEPATH>" + ns + "</LOCALNAMESPACEPATH>" + params +
             "</IMETHODCALL></SIMPLEREQ></MESSAGE></CIM>";
         std::string object = ns.find("\"u\"") != std::string::npos ? "root/u" : "root/t";
-        return "POST /cimom " + version + "\r\nHost: localhost\r\nConnection: close\r\n"
-               "CIMOperation: MethodCall\r\nCIMMethod: " + method + "\r\nCIMObject: " + object +
-               "\r\n" + headers + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" +
-               body;
+        return "POST /cimom " + version +
+               "\r\nHost: localhost\r\nConnection: close\r\n"
+               "CIMOperation: MethodCall\r\nCIMMethod: " +
+               method + "\r\nCIMObject: " + object + "\r\n" + headers +
+               "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
     }
 
     static std::string param(const std::string& name, const std::string& value)
@@ -237,7 +290,8 @@ protected:
     static size_t count(const std::string& s, const std::string& what)
     {
         size_t n = 0;
-        for (size_t p = s.find(what); p != std::string::npos; p = s.find(what, p + 1)) n++;
+        for (size_t p = s.find(what); p != std::string::npos; p = s.find(what, p + 1))
+            n++;
         return n;
     }
 
@@ -246,14 +300,16 @@ protected:
     {
         std::string open = "<PARAMVALUE NAME=\"" + name + "\"><VALUE>";
         size_t p = r.body.find(open);
-        if (p == std::string::npos) return "<absent>";
+        if (p == std::string::npos)
+            return "<absent>";
         p += open.size();
         return r.body.substr(p, r.body.find("</VALUE>", p) - p);
     }
     static std::string errorCode(const Reply& r)
     {
         size_t p = r.body.find("<ERROR CODE=\"");
-        if (p == std::string::npos) return "";
+        if (p == std::string::npos)
+            return "";
         p += 13;
         return r.body.substr(p, r.body.find('"', p) - p);
     }
@@ -266,8 +322,9 @@ protected:
     static std::string pullReq(const std::string& op, const std::string& ctx, unsigned max,
                                const std::string& auth = kTester)
     {
-        return post("HTTP/1.1", op, value("EnumerationContext", ctx) +
-                                        value("MaxObjectCount", std::to_string(max)), auth);
+        return post("HTTP/1.1", op,
+                    value("EnumerationContext", ctx) + value("MaxObjectCount", std::to_string(max)),
+                    auth);
     }
 
     static RowsHost* host;
@@ -284,7 +341,8 @@ HttpServer* LargeAnswers::server;
 TEST_F(LargeAnswers, EveryClientGetsTheSameBytes)
 {
     const std::string params = cls("Rows");
-    Reply trailers = exchange(post("HTTP/1.1", "EnumerateInstances", params, std::string(kTester) + "TE: trailers\r\n"));
+    Reply trailers = exchange(
+        post("HTTP/1.1", "EnumerateInstances", params, std::string(kTester) + "TE: trailers\r\n"));
     ASSERT_EQ(trailers.status, 200);
     ASSERT_TRUE(trailers.lastChunk);
     ASSERT_GT(trailers.body.size(), 2u * 1024 * 1024);
@@ -316,7 +374,8 @@ TEST_F(LargeAnswers, EveryClientGetsTheSameBytes)
 TEST_F(LargeAnswers, AFailureAfterTheFirstBytesIsNeverAWholeAnswer)
 {
     const std::string params = cls("Broken");
-    Reply trailers = exchange(post("HTTP/1.1", "EnumerateInstances", params, std::string(kTester) + "TE: trailers\r\n"));
+    Reply trailers = exchange(
+        post("HTTP/1.1", "EnumerateInstances", params, std::string(kTester) + "TE: trailers\r\n"));
     ASSERT_EQ(trailers.status, 200);
     EXPECT_TRUE(trailers.lastChunk);
     EXPECT_NE(trailers.trailer.find("CIMStatusCode: 1"), std::string::npos) << trailers.trailer;
@@ -362,16 +421,20 @@ TEST_F(LargeAnswers, PullInPiecesUntilTheEnd)
     EXPECT_EQ(handler->enumerations().openCount(), 0u);
 
     // Paths, first piece with the open, then closed early.
-    Reply paths = exchange(openRows(value("MaxObjectCount", "10"), kTester, "OpenEnumerateInstancePaths"));
-    EXPECT_EQ(count(paths.body, "<INSTANCEPATH><NAMESPACEPATH><HOST>"), 10u) << paths.body.substr(0, 600);
+    Reply paths =
+        exchange(openRows(value("MaxObjectCount", "10"), kTester, "OpenEnumerateInstancePaths"));
+    EXPECT_EQ(count(paths.body, "<INSTANCEPATH><NAMESPACEPATH><HOST>"), 10u)
+        << paths.body.substr(0, 600);
     std::string pctx = out(paths, "EnumerationContext");
-    Reply closed = exchange(post("HTTP/1.1", "CloseEnumeration", value("EnumerationContext", pctx), kTester));
+    Reply closed =
+        exchange(post("HTTP/1.1", "CloseEnumeration", value("EnumerationContext", pctx), kTester));
     EXPECT_EQ(errorCode(closed), "");
     EXPECT_NE(closed.body.find("<IMETHODRESPONSE NAME=\"CloseEnumeration\">"), std::string::npos);
     EXPECT_EQ(errorCode(exchange(pullReq("PullInstancePaths", pctx, 10))), "21");
 
     // An error of the provider ends the enumeration after what it delivered.
-    Reply b = exchange(post("HTTP/1.1", "OpenEnumerateInstances", cls("Broken") + value("MaxObjectCount", "2500"), kTester));
+    Reply b = exchange(post("HTTP/1.1", "OpenEnumerateInstances",
+                            cls("Broken") + value("MaxObjectCount", "2500"), kTester));
     EXPECT_EQ(count(b.body, "<VALUE.INSTANCEWITHPATH>"), 2500u);
     std::string bctx = out(b, "EnumerationContext");
     Reply rest = exchange(pullReq("PullInstancesWithPath", bctx, 2500));
@@ -386,7 +449,9 @@ TEST_F(LargeAnswers, PullInPiecesUntilTheEnd)
 TEST_F(LargeAnswers, EnumerationContextsAreGuardedAndLimited)
 {
     // Refused opens.
-    EXPECT_EQ(errorCode(exchange(openRows(value("FilterQueryLanguage", "DMTF:FQL") + value("FilterQuery", "Id=1")))), "25");
+    EXPECT_EQ(errorCode(exchange(openRows(value("FilterQueryLanguage", "DMTF:FQL") +
+                                          value("FilterQuery", "Id=1")))),
+              "25");
     EXPECT_EQ(errorCode(exchange(openRows(value("ContinueOnError", "TRUE")))), "26");
     EXPECT_EQ(errorCode(exchange(openRows(value("OperationTimeout", "0")))), "22");
     EXPECT_EQ(errorCode(exchange(openRows(value("OperationTimeout", "6")))), "22");
@@ -398,14 +463,17 @@ TEST_F(LargeAnswers, EnumerationContextsAreGuardedAndLimited)
     // Only its user, in its namespace, with the matching pull.
     std::string ctx = out(exchange(openRows("")), "EnumerationContext");
     EXPECT_EQ(errorCode(exchange(pullReq("PullInstancesWithPath", ctx, 1, kOther))), "21");
-    EXPECT_EQ(errorCode(exchange(post("HTTP/1.1", "PullInstancesWithPath",
-                                      value("EnumerationContext", ctx) + value("MaxObjectCount", "1"),
-                                      kTester, "<NAMESPACE NAME=\"root\"/><NAMESPACE NAME=\"u\"/>"))),
-              "21");
+    EXPECT_EQ(
+        errorCode(exchange(post("HTTP/1.1", "PullInstancesWithPath",
+                                value("EnumerationContext", ctx) + value("MaxObjectCount", "1"),
+                                kTester, "<NAMESPACE NAME=\"root\"/><NAMESPACE NAME=\"u\"/>"))),
+        "21");
     EXPECT_EQ(errorCode(exchange(pullReq("PullInstancesWithPath", ctx, 1))), "");
     EXPECT_EQ(errorCode(exchange(pullReq("PullInstancePaths", ctx, 1))), "1");
     EXPECT_EQ(errorCode(exchange(pullReq("PullInstancesWithPath", ctx, 1))), "21");
-    EXPECT_EQ(errorCode(exchange(post("HTTP/1.1", "EnumerationCount", value("EnumerationContext", ctx), kTester))), "21");
+    EXPECT_EQ(errorCode(exchange(
+                  post("HTTP/1.1", "EnumerationCount", value("EnumerationContext", ctx), kTester))),
+              "21");
 
     // Per user, then server-wide.
     for (int i = 0; i < 3; i++)
@@ -431,9 +499,9 @@ TEST_F(LargeAnswers, CIMClientPullsInPieces)
     client.connect("127.0.0.1", Uint32(server->httpPort()), "tester", "goodpassword");
     CIMEnumerationContext ctx;
     Boolean end = false;
-    Array<CIMInstance> got = client.openEnumerateInstances(ctx, end, "root/t", "Rows", true, false,
-                                                           CIMPropertyList(), String(), String(),
-                                                           Uint32Arg(5), false, 100);
+    Array<CIMInstance> got =
+        client.openEnumerateInstances(ctx, end, "root/t", "Rows", true, false, CIMPropertyList(),
+                                      String(), String(), Uint32Arg(5), false, 100);
     EXPECT_EQ(got.size(), 100u);
     std::set<Uint32> ids;
     for (;;) {
@@ -443,15 +511,15 @@ TEST_F(LargeAnswers, CIMClientPullsInPieces)
             ids.insert(id);
             EXPECT_EQ(got[i].getPath().getNameSpace(), CIMNamespaceName("root/t"));
         }
-        if (end) break;
+        if (end)
+            break;
         got = client.pullInstancesWithPath(ctx, end, 1500);
     }
     EXPECT_EQ(ids.size(), 4000u);
     EXPECT_THROW(client.pullInstancesWithPath(ctx, end, 1), InvalidEnumerationContextException);
 
-    Array<CIMObjectPath> paths = client.openEnumerateInstancePaths(ctx, end, "root/t", "Rows",
-                                                                   String(), String(), Uint32Arg(),
-                                                                   false, 3);
+    Array<CIMObjectPath> paths = client.openEnumerateInstancePaths(
+        ctx, end, "root/t", "Rows", String(), String(), Uint32Arg(), false, 3);
     ASSERT_EQ(paths.size(), 3u);
     EXPECT_EQ(paths[0].getHost(), "localhost");
     EXPECT_FALSE(end);

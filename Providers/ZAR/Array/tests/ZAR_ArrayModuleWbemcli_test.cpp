@@ -14,111 +14,130 @@ using namespace zare2e;
 namespace {
 
 class ArrayModuleWbemcliTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string out;
-    if (runCommand("which wbemcli", out, 10) != 0) {
-      GTEST_SKIP() << "wbemcli is not installed (package sblim-wbemcli)";
+protected:
+    void SetUp() override
+    {
+        std::string out;
+        if (runCommand("which wbemcli", out, 10) != 0) {
+            GTEST_SKIP() << "wbemcli is not installed (package sblim-wbemcli)";
+        }
+        dir_ = makeTempDir();
+        zarcli_ = binaryDir() + "/bin/zarcli --db " + dir_ + "/array.db";
+        ASSERT_EQ(0, runCommand(zarcli_ + " seed", out)) << out;
+        ASSERT_EQ(0, runCommand("printf 'viewer-pass1\\n' | " + zarcli_ +
+                                    " users add viewer --role browse",
+                                out))
+            << out;
+        std::string err;
+        ASSERT_TRUE(
+            server_.start(binaryDir() + "/bin/zar-cimserver",
+                          {"--array-db", dir_ + "/array.db", "--socket", dir_ + "/cimxml.socket",
+                           "--schema-dir", sourceDir() + "/schema", "--provider-dir",
+                           binaryDir() + "/lib", "--log-file", dir_ + "/server.log"},
+                          {}, err))
+            << err;
+        base_ = "http://viewer:viewer-pass1@127.0.0.1:" + std::to_string(server_.httpPort());
     }
-    dir_ = makeTempDir();
-    zarcli_ = binaryDir() + "/bin/zarcli --db " + dir_ + "/array.db";
-    ASSERT_EQ(0, runCommand(zarcli_ + " seed", out)) << out;
-    ASSERT_EQ(0, runCommand("printf 'viewer-pass1\\n' | " + zarcli_ +
-                                " users add viewer --role browse", out)) << out;
-    std::string err;
-    ASSERT_TRUE(server_.start(binaryDir() + "/bin/zar-cimserver",
-                              {"--array-db", dir_ + "/array.db", "--socket",
-                               dir_ + "/cimxml.socket", "--schema-dir", sourceDir() + "/schema",
-                               "--provider-dir", binaryDir() + "/lib", "--log-file",
-                               dir_ + "/server.log"},
-                              {}, err))
-        << err;
-    base_ = "http://viewer:viewer-pass1@127.0.0.1:" + std::to_string(server_.httpPort());
-  }
 
-  void TearDown() override {
-    if (server_.pid() > 0) {
-      EXPECT_EQ(0, server_.stop()) << server_.output();
+    void TearDown() override
+    {
+        if (server_.pid() > 0) {
+            EXPECT_EQ(0, server_.stop()) << server_.output();
+        }
     }
-  }
 
-  int wbemcli(const std::string& args, std::string& out) {
-    return runCommand("wbemcli " + args, out, 60);
-  }
+    int wbemcli(const std::string& args, std::string& out)
+    {
+        return runCommand("wbemcli " + args, out, 60);
+    }
 
-  // The value of KEY in "zarcli show".
-  std::string shown(const std::string& key) {
-    std::string out;
-    EXPECT_EQ(0, runCommand(zarcli_ + " show | awk '$1 == \"" + key + "\" { print $2 }'", out));
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-    return out;
-  }
+    // The value of KEY in "zarcli show".
+    std::string shown(const std::string& key)
+    {
+        std::string out;
+        EXPECT_EQ(0, runCommand(zarcli_ + " show | awk '$1 == \"" + key + "\" { print $2 }'", out));
+        while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
+            out.pop_back();
+        return out;
+    }
 
-  std::string cache() {
-    return "'" + base_ + "/root/PG_Internal:ZAR_InternalCache.InstanceID=\"localhost-InternalCache\"'";
-  }
+    std::string cache()
+    {
+        return "'" + base_ +
+               "/root/PG_Internal:ZAR_InternalCache.InstanceID=\"localhost-InternalCache\"'";
+    }
 
-  std::string dir_, zarcli_, base_;
-  ServerProcess server_;
+    std::string dir_, zarcli_, base_;
+    ServerProcess server_;
 };
 
-TEST_F(ArrayModuleWbemcliTest, InternalCacheMethodsAnswerWhatTheArrayHolds) {
-  std::string out;
-  const std::string name = shown("name");
-  const std::string host = shown("host-name");
-  const std::string ipv4 = shown("ipv4");
-  ASSERT_FALSE(name.empty());
+TEST_F(ArrayModuleWbemcliTest, InternalCacheMethodsAnswerWhatTheArrayHolds)
+{
+    std::string out;
+    const std::string name = shown("name");
+    const std::string host = shown("host-name");
+    const std::string ipv4 = shown("ipv4");
+    ASSERT_FALSE(name.empty());
 
-  ASSERT_EQ(0, wbemcli("cm " + cache() + " GetSystemName", out)) << out;
-  EXPECT_NE(std::string::npos, out.find("GetSystemName: 0, SystemName (string): " + name)) << out;
-  ASSERT_EQ(0, wbemcli("cm " + cache() + " GetSystemHostName", out)) << out;
-  EXPECT_NE(std::string::npos, out.find("SystemHostName (string): " + host)) << out;
-  ASSERT_EQ(0, wbemcli("cm " + cache() + " GetSystemAddress", out)) << out;
-  EXPECT_NE(std::string::npos, out.find("SystemAddress (string): " + ipv4)) << out;
-  ASSERT_EQ(0, wbemcli("cm " + cache() + " GetSystemID", out)) << out;
-  EXPECT_NE(std::string::npos, out.find("SystemID (uint32): ")) << out;
-  ASSERT_EQ(0, wbemcli("cm " + cache() + " GetSystemType", out)) << out;
-  EXPECT_NE(std::string::npos, out.find("SystemType (sint32): ")) << out;
-  ASSERT_EQ(0, wbemcli("cm " + cache() + " IsQuadPortSystem", out)) << out;
-  EXPECT_NE(std::string::npos, out.find("IsQuadPort (uint8): ")) << out;
+    ASSERT_EQ(0, wbemcli("cm " + cache() + " GetSystemName", out)) << out;
+    EXPECT_NE(std::string::npos, out.find("GetSystemName: 0, SystemName (string): " + name)) << out;
+    ASSERT_EQ(0, wbemcli("cm " + cache() + " GetSystemHostName", out)) << out;
+    EXPECT_NE(std::string::npos, out.find("SystemHostName (string): " + host)) << out;
+    ASSERT_EQ(0, wbemcli("cm " + cache() + " GetSystemAddress", out)) << out;
+    EXPECT_NE(std::string::npos, out.find("SystemAddress (string): " + ipv4)) << out;
+    ASSERT_EQ(0, wbemcli("cm " + cache() + " GetSystemID", out)) << out;
+    EXPECT_NE(std::string::npos, out.find("SystemID (uint32): ")) << out;
+    ASSERT_EQ(0, wbemcli("cm " + cache() + " GetSystemType", out)) << out;
+    EXPECT_NE(std::string::npos, out.find("SystemType (sint32): ")) << out;
+    ASSERT_EQ(0, wbemcli("cm " + cache() + " IsQuadPortSystem", out)) << out;
+    EXPECT_NE(std::string::npos, out.find("IsQuadPort (uint8): ")) << out;
 
-  // The answers follow the array while the server runs.
-  ASSERT_EQ(0, runCommand(zarcli_ + " config set host-name mgmt-7", out)) << out;
-  ASSERT_EQ(0, runCommand(zarcli_ + " config set ipv4 198.51.100.7", out)) << out;
-  ASSERT_EQ(0, wbemcli("cm " + cache() + " GetSystemHostName", out)) << out;
-  EXPECT_NE(std::string::npos, out.find("SystemHostName (string): mgmt-7")) << out;
-  ASSERT_EQ(0, wbemcli("cm " + cache() + " GetSystemAddress", out)) << out;
-  EXPECT_NE(std::string::npos, out.find("SystemAddress (string): 198.51.100.7")) << out;
+    // The answers follow the array while the server runs.
+    ASSERT_EQ(0, runCommand(zarcli_ + " config set host-name mgmt-7", out)) << out;
+    ASSERT_EQ(0, runCommand(zarcli_ + " config set ipv4 198.51.100.7", out)) << out;
+    ASSERT_EQ(0, wbemcli("cm " + cache() + " GetSystemHostName", out)) << out;
+    EXPECT_NE(std::string::npos, out.find("SystemHostName (string): mgmt-7")) << out;
+    ASSERT_EQ(0, wbemcli("cm " + cache() + " GetSystemAddress", out)) << out;
+    EXPECT_NE(std::string::npos, out.find("SystemAddress (string): 198.51.100.7")) << out;
 
-  // The object itself, under the array's own name.
-  ASSERT_EQ(0, wbemcli("gi '" + base_ + "/root/PG_Internal:ZAR_InternalCache.InstanceID=\"" +
-                           name + "-InternalCache\"'", out)) << out;
-  EXPECT_NE(std::string::npos, out.find("InstanceID=\"" + name + "-InternalCache\"")) << out;
+    // The object itself, under the array's own name.
+    ASSERT_EQ(0, wbemcli("gi '" + base_ + "/root/PG_Internal:ZAR_InternalCache.InstanceID=\"" +
+                             name + "-InternalCache\"'",
+                         out))
+        << out;
+    EXPECT_NE(std::string::npos, out.find("InstanceID=\"" + name + "-InternalCache\"")) << out;
 }
 
-TEST_F(ArrayModuleWbemcliTest, StorageSystemIsListedAndRefusesChanges) {
-  std::string out;
-  const std::string name = shown("name");
-  ASSERT_EQ(0, wbemcli("ein '" + base_ + "/root/zar:ZAR_StorageSystem'", out)) << out;
-  EXPECT_NE(std::string::npos,
-            out.find("ZAR_StorageSystem.CreationClassName=\"ZAR_StorageSystem\",Name=\"" + name + "\""))
-      << out;
-  ASSERT_EQ(0, wbemcli("ei '" + base_ + "/root/zar:ZAR_StorageSystem'", out)) << out;
-  EXPECT_NE(std::string::npos, out.find("ElementName=\"" + name + "\"")) << out;
-  EXPECT_NE(std::string::npos, out.find("Dedicated=3,15")) << out;
-  EXPECT_NE(std::string::npos, out.find("\"" + shown("ipv4") + "\"")) << out;
+TEST_F(ArrayModuleWbemcliTest, StorageSystemIsListedAndRefusesChanges)
+{
+    std::string out;
+    const std::string name = shown("name");
+    ASSERT_EQ(0, wbemcli("ein '" + base_ + "/root/zar:ZAR_StorageSystem'", out)) << out;
+    EXPECT_NE(
+        std::string::npos,
+        out.find("ZAR_StorageSystem.CreationClassName=\"ZAR_StorageSystem\",Name=\"" + name + "\""))
+        << out;
+    ASSERT_EQ(0, wbemcli("ei '" + base_ + "/root/zar:ZAR_StorageSystem'", out)) << out;
+    EXPECT_NE(std::string::npos, out.find("ElementName=\"" + name + "\"")) << out;
+    EXPECT_NE(std::string::npos, out.find("Dedicated=3,15")) << out;
+    EXPECT_NE(std::string::npos, out.find("\"" + shown("ipv4") + "\"")) << out;
 
-  const std::string system = "'" + base_ + "/root/zar:ZAR_StorageSystem.CreationClassName="
-                             "\"ZAR_StorageSystem\",Name=\"" + name + "\"'";
-  ASSERT_EQ(0, wbemcli("gi " + system, out)) << out;
-  EXPECT_EQ(16, wbemcli("di " + system, out)) << out;
-  EXPECT_NE(std::string::npos,
-            out.find("ZAR_StorageSystemProvider does not support deleteInstance.")) << out;
+    const std::string system = "'" + base_ +
+                               "/root/zar:ZAR_StorageSystem.CreationClassName="
+                               "\"ZAR_StorageSystem\",Name=\"" +
+                               name + "\"'";
+    ASSERT_EQ(0, wbemcli("gi " + system, out)) << out;
+    EXPECT_EQ(16, wbemcli("di " + system, out)) << out;
+    EXPECT_NE(std::string::npos,
+              out.find("ZAR_StorageSystemProvider does not support deleteInstance."))
+        << out;
 
-  // Wrong password, then a user the array does not know.
-  const std::string port = std::to_string(server_.httpPort());
-  EXPECT_EQ(16, wbemcli("ein 'http://viewer:nope@127.0.0.1:" + port +
-                            "/root/zar:ZAR_StorageSystem'", out)) << out;
+    // Wrong password, then a user the array does not know.
+    const std::string port = std::to_string(server_.httpPort());
+    EXPECT_EQ(
+        16,
+        wbemcli("ein 'http://viewer:nope@127.0.0.1:" + port + "/root/zar:ZAR_StorageSystem'", out))
+        << out;
 }
 
 }  // namespace
