@@ -5,6 +5,7 @@
 // contexts that are pulled in pieces, guarded, limited and freed.
 #include "CimOperationHandler.h"
 #include "HttpServer.h"
+#include "TestOperationHost.h"
 
 #include <Pegasus/Client/CIMClient.h>
 
@@ -31,7 +32,8 @@ const char* kTester =
     "Authorization: Basic dGVzdGVyOmdvb2RwYXNzd29yZA==\r\n";           // tester:goodpassword
 const char* kOther = "Authorization: Basic b3RoZXI6b3RoZXJwYXNz\r\n";  // other:otherpass
 
-class RowsHost : public CIMOperationHost {
+// The other operations are the in-memory host's; these tests do not use them.
+class RowsHost : public zartest::TestOperationHost {
 public:
     std::atomic<unsigned> rows{4000};
     std::atomic<unsigned> delivered{0};
@@ -70,83 +72,6 @@ public:
         keys.append(CIMKeyBinding("Id", CIMValue(Uint32(i))));
         inst.setPath(CIMObjectPath("", ns, "Rows", keys));
         return inst;
-    }
-
-    // Not used by these tests.
-    [[noreturn]] static void no() { throw CIMException(CIM_ERR_NOT_SUPPORTED); }
-    CIMClass getClass(const OperationContext&, const CIMNamespaceName&, const CIMName&, Boolean,
-                      Boolean, Boolean, const CIMPropertyList&) override
-    {
-        no();
-    }
-    Array<CIMClass> enumerateClasses(const OperationContext&, const CIMNamespaceName&,
-                                     const CIMName&, Boolean, Boolean, Boolean, Boolean) override
-    {
-        no();
-    }
-    Array<CIMName> enumerateClassNames(const OperationContext&, const CIMNamespaceName&,
-                                       const CIMName&, Boolean) override
-    {
-        no();
-    }
-    CIMInstance getInstance(const OperationContext&, const CIMNamespaceName&, const CIMObjectPath&,
-                            Boolean, Boolean, Boolean, const CIMPropertyList&) override
-    {
-        no();
-    }
-    CIMObjectPath createInstance(const OperationContext&, const CIMNamespaceName&,
-                                 const CIMInstance&) override
-    {
-        no();
-    }
-    void modifyInstance(const OperationContext&, const CIMNamespaceName&, const CIMInstance&,
-                        Boolean, const CIMPropertyList&) override
-    {
-        no();
-    }
-    void deleteInstance(const OperationContext&, const CIMNamespaceName&,
-                        const CIMObjectPath&) override
-    {
-        no();
-    }
-    void associators(const OperationContext&, const CIMNamespaceName&, const CIMObjectPath&,
-                     const CIMName&, const CIMName&, const String&, const String&, Boolean, Boolean,
-                     const CIMPropertyList&, ObjectResponseHandler&) override
-    {
-        no();
-    }
-    void associatorNames(const OperationContext&, const CIMNamespaceName&, const CIMObjectPath&,
-                         const CIMName&, const CIMName&, const String&, const String&,
-                         ObjectPathResponseHandler&) override
-    {
-        no();
-    }
-    void references(const OperationContext&, const CIMNamespaceName&, const CIMObjectPath&,
-                    const CIMName&, const String&, Boolean, Boolean, const CIMPropertyList&,
-                    ObjectResponseHandler&) override
-    {
-        no();
-    }
-    void referenceNames(const OperationContext&, const CIMNamespaceName&, const CIMObjectPath&,
-                        const CIMName&, const String&, ObjectPathResponseHandler&) override
-    {
-        no();
-    }
-    CIMValue getProperty(const OperationContext&, const CIMNamespaceName&, const CIMObjectPath&,
-                         const CIMName&) override
-    {
-        no();
-    }
-    void setProperty(const OperationContext&, const CIMNamespaceName&, const CIMObjectPath&,
-                     const CIMName&, const CIMValue&) override
-    {
-        no();
-    }
-    CIMValue invokeMethod(const OperationContext&, const CIMNamespaceName&, const CIMObjectPath&,
-                          const CIMName&, const Array<CIMParamValue>&,
-                          Array<CIMParamValue>&) override
-    {
-        no();
     }
 };
 
