@@ -22,31 +22,14 @@ protected:
         if (runCommand("which wbemcli", out, 10) != 0) {
             GTEST_SKIP() << "wbemcli is not installed (package sblim-wbemcli)";
         }
-        dir_ = makeTempDir();
-        zarcli_ = binaryDir() + "/bin/zarcli --db " + dir_ + "/array.db";
-        ASSERT_EQ(0, runCommand(zarcli_ + " seed", out)) << out;
-        ASSERT_EQ(0, runCommand("printf 'viewer-pass1\\n' | " + zarcli_ +
-                                    " users add viewer --role browse",
-                                out))
-            << out;
         std::string err;
-        ASSERT_TRUE(
-            server_.start(binaryDir() + "/bin/zar-cimserver",
-                          {"--array-db", dir_ + "/array.db", "--socket", dir_ + "/cimxml.socket",
-                           "--schema-dir", sourceDir() + "/schema", "--provider-dir",
-                           binaryDir() + "/lib", "--log-file", dir_ + "/server.log"},
-                          {}, err))
-            << err;
-        base_ = "http://viewer:viewer-pass1@127.0.0.1:" + std::to_string(server_.httpPort()) +
-                "/root/zar:";
+        ASSERT_TRUE(server_.start({"viewer-pass1|users add viewer --role browse"}, err)) << err;
+        base_ =
+            "http://viewer:viewer-pass1@127.0.0.1:" + std::to_string(server_.process.httpPort()) +
+            "/root/zar:";
     }
 
-    void TearDown() override
-    {
-        if (server_.pid() > 0) {
-            EXPECT_EQ(0, server_.stop()) << server_.output();
-        }
-    }
+    void TearDown() override { EXPECT_EQ(0, server_.stop()) << server_.process.output(); }
 
     // The lines wbemcli prints for `args` (it must succeed).
     std::vector<std::string> wbemcli(const std::string& args)
@@ -67,7 +50,7 @@ protected:
                                  const std::set<std::string>& values = {})
     {
         std::string out;
-        EXPECT_EQ(0, runCommand(zarcli_ + " " + listing, out)) << out;
+        EXPECT_EQ(0, server_.zarcli(listing, out)) << out;
         std::set<std::string> result;
         std::istringstream in(out);
         std::string line;
@@ -112,12 +95,13 @@ protected:
     std::string url(const std::string& printed)
     {
         size_t slash = printed.find('/');
-        return "'http://viewer:viewer-pass1@127.0.0.1:" + std::to_string(server_.httpPort()) +
+        return "'http://viewer:viewer-pass1@127.0.0.1:" +
+               std::to_string(server_.process.httpPort()) +
                (slash == std::string::npos ? printed : printed.substr(slash)) + "'";
     }
 
-    std::string dir_, zarcli_, base_;
-    ServerProcess server_;
+    std::string base_;
+    SeededServer server_;
 };
 
 TEST_F(ArrayAssociationsWbemcliTest, FromTheSystemToEveryVolumeViewAndEndpoint)

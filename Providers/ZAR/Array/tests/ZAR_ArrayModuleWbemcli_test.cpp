@@ -21,30 +21,13 @@ protected:
         if (runCommand("which wbemcli", out, 10) != 0) {
             GTEST_SKIP() << "wbemcli is not installed (package sblim-wbemcli)";
         }
-        dir_ = makeTempDir();
-        zarcli_ = binaryDir() + "/bin/zarcli --db " + dir_ + "/array.db";
-        ASSERT_EQ(0, runCommand(zarcli_ + " seed", out)) << out;
-        ASSERT_EQ(0, runCommand("printf 'viewer-pass1\\n' | " + zarcli_ +
-                                    " users add viewer --role browse",
-                                out))
-            << out;
         std::string err;
-        ASSERT_TRUE(
-            server_.start(binaryDir() + "/bin/zar-cimserver",
-                          {"--array-db", dir_ + "/array.db", "--socket", dir_ + "/cimxml.socket",
-                           "--schema-dir", sourceDir() + "/schema", "--provider-dir",
-                           binaryDir() + "/lib", "--log-file", dir_ + "/server.log"},
-                          {}, err))
-            << err;
-        base_ = "http://viewer:viewer-pass1@127.0.0.1:" + std::to_string(server_.httpPort());
+        ASSERT_TRUE(server_.start({"viewer-pass1|users add viewer --role browse"}, err)) << err;
+        base_ =
+            "http://viewer:viewer-pass1@127.0.0.1:" + std::to_string(server_.process.httpPort());
     }
 
-    void TearDown() override
-    {
-        if (server_.pid() > 0) {
-            EXPECT_EQ(0, server_.stop()) << server_.output();
-        }
-    }
+    void TearDown() override { EXPECT_EQ(0, server_.stop()) << server_.process.output(); }
 
     int wbemcli(const std::string& args, std::string& out)
     {
@@ -55,7 +38,7 @@ protected:
     std::string shown(const std::string& key)
     {
         std::string out;
-        EXPECT_EQ(0, runCommand(zarcli_ + " show | awk '$1 == \"" + key + "\" { print $2 }'", out));
+        EXPECT_EQ(0, server_.zarcli("show | awk '$1 == \"" + key + "\" { print $2 }'", out));
         while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
             out.pop_back();
         return out;
@@ -67,8 +50,8 @@ protected:
                "/root/PG_Internal:ZAR_InternalCache.InstanceID=\"localhost-InternalCache\"'";
     }
 
-    std::string dir_, zarcli_, base_;
-    ServerProcess server_;
+    std::string base_;
+    SeededServer server_;
 };
 
 TEST_F(ArrayModuleWbemcliTest, InternalCacheMethodsAnswerWhatTheArrayHolds)
@@ -93,8 +76,8 @@ TEST_F(ArrayModuleWbemcliTest, InternalCacheMethodsAnswerWhatTheArrayHolds)
     EXPECT_NE(std::string::npos, out.find("IsQuadPort (uint8): ")) << out;
 
     // The answers follow the array while the server runs.
-    ASSERT_EQ(0, runCommand(zarcli_ + " config set host-name mgmt-7", out)) << out;
-    ASSERT_EQ(0, runCommand(zarcli_ + " config set ipv4 198.51.100.7", out)) << out;
+    ASSERT_EQ(0, server_.zarcli("config set host-name mgmt-7", out)) << out;
+    ASSERT_EQ(0, server_.zarcli("config set ipv4 198.51.100.7", out)) << out;
     ASSERT_EQ(0, wbemcli("cm " + cache() + " GetSystemHostName", out)) << out;
     EXPECT_NE(std::string::npos, out.find("SystemHostName (string): mgmt-7")) << out;
     ASSERT_EQ(0, wbemcli("cm " + cache() + " GetSystemAddress", out)) << out;
@@ -133,7 +116,7 @@ TEST_F(ArrayModuleWbemcliTest, StorageSystemIsListedAndRefusesChanges)
         << out;
 
     // Wrong password, then a user the array does not know.
-    const std::string port = std::to_string(server_.httpPort());
+    const std::string port = std::to_string(server_.process.httpPort());
     EXPECT_EQ(
         16,
         wbemcli("ein 'http://viewer:nope@127.0.0.1:" + port + "/root/zar:ZAR_StorageSystem'", out))
