@@ -8,26 +8,24 @@
 
 #include <gtest/gtest.h>
 
-#include "ServerProcess.h"
+#include "SeededServerTest.h"
 
 using namespace zare2e;
 
 namespace {
 
-class ArrayAssociationsWbemcliTest : public ::testing::Test {
+class ArrayAssociationsWbemcliTest : public SeededServerTest {
 protected:
-    void SetUp() override
+    ArrayAssociationsWbemcliTest()
+        : SeededServerTest({"viewer-pass1|users add viewer --role browse"})
     {
-        if (!haveWbemcli())
-            GTEST_SKIP() << "wbemcli is not installed (package sblim-wbemcli)";
-        std::string err;
-        ASSERT_TRUE(server_.start({"viewer-pass1|users add viewer --role browse"}, err)) << err;
-        base_ =
-            "http://viewer:viewer-pass1@127.0.0.1:" + std::to_string(server_.process.httpPort()) +
-            "/root/zar:";
     }
 
-    void TearDown() override { EXPECT_EQ(0, server_.stop()) << server_.process.output(); }
+    void SetUp() override
+    {
+        SeededServerTest::SetUp();
+        base_ = "http://viewer:viewer-pass1@" + address() + "/root/zar:";
+    }
 
     // The lines wbemcli prints for `args` (it must succeed).
     std::vector<std::string> wbemcli(const std::string& args)
@@ -99,7 +97,6 @@ protected:
     }
 
     std::string base_;
-    SeededServer server_;
 };
 
 TEST_F(ArrayAssociationsWbemcliTest, FromTheSystemToEveryVolumeViewAndEndpoint)

@@ -7,25 +7,21 @@
 
 #include <gtest/gtest.h>
 
-#include "ServerProcess.h"
+#include "SeededServerTest.h"
 
 using namespace zare2e;
 
 namespace {
 
-class ArrayModuleWbemcliTest : public ::testing::Test {
+class ArrayModuleWbemcliTest : public SeededServerTest {
 protected:
+    ArrayModuleWbemcliTest() : SeededServerTest({"viewer-pass1|users add viewer --role browse"}) {}
+
     void SetUp() override
     {
-        if (!haveWbemcli())
-            GTEST_SKIP() << "wbemcli is not installed (package sblim-wbemcli)";
-        std::string err;
-        ASSERT_TRUE(server_.start({"viewer-pass1|users add viewer --role browse"}, err)) << err;
-        base_ =
-            "http://viewer:viewer-pass1@127.0.0.1:" + std::to_string(server_.process.httpPort());
+        SeededServerTest::SetUp();
+        base_ = "http://viewer:viewer-pass1@" + address();
     }
-
-    void TearDown() override { EXPECT_EQ(0, server_.stop()) << server_.process.output(); }
 
     int wbemcli(const std::string& args, std::string& out)
     {
@@ -49,7 +45,6 @@ protected:
     }
 
     std::string base_;
-    SeededServer server_;
 };
 
 TEST_F(ArrayModuleWbemcliTest, InternalCacheMethodsAnswerWhatTheArrayHolds)
