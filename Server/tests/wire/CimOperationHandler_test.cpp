@@ -26,6 +26,8 @@ using namespace wiretest;
 namespace {
 
 const char* kAuth = "Authorization: Basic dGVzdGVyOmdvb2RwYXNzd29yZA==\r\n";  // tester:goodpassword
+const char* kWrongAuth = "Authorization: Basic dGVzdGVyOndyb25n\r\n";         // tester:wrong
+const std::string kEnumerate = intrinsic("EnumerateClassNames", "");
 
 struct Reply {
     int status = 0;
@@ -125,7 +127,7 @@ protected:
     // A valid request succeeds: the server still serves.
     static void expectStillServing()
     {
-        Reply r = exchange(post(intrinsic("EnumerateClassNames", ""), kAuth));
+        Reply r = exchange(post(kEnumerate, kAuth));
         ASSERT_EQ(r.status, 200) << r.head;
         EXPECT_NE(r.body.find("<CLASSNAME NAME=\"CIM_ManagedElement\"/>"), std::string::npos);
     }
@@ -146,22 +148,14 @@ protected:
         return std::string();
     }
 
-    static zarserver::ServerCore* core;
-    static CimOperationHandler* handler;
-    static HttpServer* server;
-    static std::mutex logMu;
-    static std::vector<std::string> logLines;
-    static std::atomic<int> passwordChecks;
-    static std::atomic<unsigned long long> usersGeneration;
+    static inline zarserver::ServerCore* core;
+    static inline CimOperationHandler* handler;
+    static inline HttpServer* server;
+    static inline std::mutex logMu;
+    static inline std::vector<std::string> logLines;
+    static inline std::atomic<int> passwordChecks;
+    static inline std::atomic<unsigned long long> usersGeneration;
 };
-
-zarserver::ServerCore* WireServer::core;
-CimOperationHandler* WireServer::handler;
-HttpServer* WireServer::server;
-std::mutex WireServer::logMu;
-std::vector<std::string> WireServer::logLines;
-std::atomic<int> WireServer::passwordChecks;
-std::atomic<unsigned long long> WireServer::usersGeneration;
 
 }  // namespace
 
@@ -220,26 +214,20 @@ TEST_F(WireServer, CimErrorsComeBackInsideTheResponse)
 
 TEST_F(WireServer, AuthenticationIsRequired)
 {
-    Reply none = exchange(post(intrinsic("EnumerateClassNames", ""), ""));
+    Reply none = exchange(post(kEnumerate, ""));
     EXPECT_EQ(none.status, 401);
     EXPECT_TRUE(none.has("WWW-Authenticate: Basic realm=\"testhost\""));
     EXPECT_TRUE(none.has("PGErrorDetail: User%20Unauthorized"));
-    Reply wrong = exchange(post(intrinsic("EnumerateClassNames", ""),
-                                "Authorization: Basic dGVzdGVyOndyb25n\r\n"));  // tester:wrong
-    EXPECT_EQ(wrong.status, 401);
-    Reply garbage =
-        exchange(post(intrinsic("EnumerateClassNames", ""), "Authorization: Basic !!!\r\n"));
-    EXPECT_EQ(garbage.status, 401);
-    Reply digest =
-        exchange(post(intrinsic("EnumerateClassNames", ""), "Authorization: Digest x\r\n"));
-    EXPECT_EQ(digest.status, 401);
+    for (const char* auth :
+         {kWrongAuth, "Authorization: Basic !!!\r\n", "Authorization: Digest x\r\n"})
+        EXPECT_EQ(exchange(post(kEnumerate, auth)).status, 401) << auth;
     expectStillServing();
 }
 
 TEST_F(WireServer, APasswordIsCheckedOncePerUsersGeneration)
 {
     usersGeneration++;
-    const std::string request = post(intrinsic("EnumerateClassNames", ""), kAuth);
+    const std::string request = post(kEnumerate, kAuth);
     int kept = connectServer();
     passwordChecks = 0;
     ASSERT_EQ(exchange(request, kept).status, 200);
@@ -248,8 +236,7 @@ TEST_F(WireServer, APasswordIsCheckedOncePerUsersGeneration)
     EXPECT_EQ(passwordChecks, 1);
 
     // Failures are never remembered.
-    const std::string wrong = post(intrinsic("EnumerateClassNames", ""),
-                                   "Authorization: Basic dGVzdGVyOndyb25n\r\n");  // tester:wrong
+    const std::string wrong = post(kEnumerate, kWrongAuth);
     EXPECT_EQ(exchange(wrong).status, 401);
     EXPECT_EQ(exchange(wrong).status, 401);
     EXPECT_EQ(passwordChecks, 3);
@@ -266,20 +253,23 @@ TEST_F(WireServer, APasswordIsCheckedOncePerUsersGeneration)
 
 TEST_F(WireServer, HeaderErrorsUseHttpStatusAndCimError)
 {
-    std::string body = intrinsic("EnumerateClassNames", "");
-    struct Case {
+    const std::string& body = kEnumerate;
+    const std::string good = post(body, kAuth);
+    auto with = [&](const std::string& from, const std::string& to) {
+        std::string raw = good;
+        return raw.replace(raw.find(from), from.size(), to);
+    };
+    const struct {
         std::string raw;
         int status;
         const char* expect;
-    };
-    std::vector<Case> cases = {
+    } cases[] = {
         {"GET /cimom HTTP/1.1\r\nHost: h\r\n\r\n", 501, nullptr},
         {"POST /cimom HTTP/1.1\r\nContent-Length: 0\r\n\r\n", 400, "missing%20Host"},
-        {"POST /cimom HTTP/1.1\r\nHost: h\r\n" + std::string(kAuth) +
-             "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body,
-         400, "missing%20CIMOperation"},
-        {post(body, kAuth).replace(post(body, kAuth).find("MethodCall"), 10, "MethodXall"), 400,
-         "CIMError: unsupported-operation"},
+        {with("CIMOperation: MethodCall\r\n", ""), 400, "missing%20CIMOperation"},
+        {with("MethodCall", "MethodXall"), 400, "CIMError: unsupported-operation"},
+        {with("CIMMethod: EnumerateClassNames\r\n", ""), 400,
+         "Missing%20CIMMethod%20HTTP%20header."},
         {post(body, kAuth, "GetClass"), 400, "CIMError: header-mismatch"},
         {post(body, kAuth, "EnumerateClassNames", "root/other"), 400,
          "CIMObject%20value%20%22root/other%22%20does%20not%20match"},
@@ -287,18 +277,10 @@ TEST_F(WireServer, HeaderErrorsUseHttpStatusAndCimError)
         {post(body, std::string(kAuth) + "CIMProtocolVersion: 2.0\r\n"), 501,
          "unsupported-protocol-version"},
         {"M-POST /cimom HTTP/1.0\r\nHost: h\r\n\r\n", 400, nullptr},
-        {"POST /cimom HTTP/1.1\r\nHost: h\r\nContent-Type: text/plain\r\nCIMOperation: "
-         "MethodCall\r\n"
-         "CIMMethod: EnumerateClassNames\r\nCIMObject: root/zar\r\n" +
-             std::string(kAuth) + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" +
-             body,
-         400, "Content-Type%20header%20error"},
+        {with("application/xml; charset=\"utf-8\"", "text/plain"), 400,
+         "Content-Type%20header%20error"},
     };
-    std::string noMethod = post(body, kAuth);
-    noMethod.erase(noMethod.find("CIMMethod: "),
-                   std::string("CIMMethod: EnumerateClassNames\r\n").size());
-    cases.push_back({noMethod, 400, "Missing%20CIMMethod%20HTTP%20header."});
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         Reply r = exchange(c.raw);
         EXPECT_EQ(r.status, c.status) << c.raw << "\n---\n" << r.head;
         if (c.expect) {
@@ -310,7 +292,7 @@ TEST_F(WireServer, HeaderErrorsUseHttpStatusAndCimError)
 
 TEST_F(WireServer, MandatoryExtensionPostUsesPrefixedHeaders)
 {
-    std::string body = intrinsic("EnumerateClassNames", "");
+    const std::string& body = kEnumerate;
     std::string raw = "M-POST /cimom HTTP/1.1\r\nHost: h\r\n" + std::string(kAuth) +
                       "Man: http://www.dmtf.org/cim/mapping/http/v1.0; ns=73\r\n"
                       "Content-Type: application/xml\r\n73-CIMOperation: MethodCall\r\n"
@@ -326,7 +308,7 @@ TEST_F(WireServer, MandatoryExtensionPostUsesPrefixedHeaders)
 
 TEST_F(WireServer, HostileBodiesAreRefusedCleanly)
 {
-    std::string good = intrinsic("EnumerateClassNames", "");
+    const std::string& good = kEnumerate;
     std::string nest;
     for (int i = 0; i < 60; i++)
         nest += "<VALUE.ARRAY>";
@@ -398,7 +380,7 @@ TEST_F(WireServer, KeepAliveAndChunkedResponses)
 {
     int fd = connectServer();
     for (int i = 0; i < 3; i++) {
-        Reply r = exchange(post(intrinsic("EnumerateClassNames", ""), kAuth), fd);
+        Reply r = exchange(post(kEnumerate, kAuth), fd);
         ASSERT_EQ(r.status, 200) << "request " << i;
         EXPECT_FALSE(r.has("Connection: close"));
     }
@@ -439,7 +421,7 @@ TEST_F(WireServer, CIMClientOverHttp)
 
 TEST_F(WireServer, ClientTextCannotForgeLogLinesOrCredentials)
 {
-    std::string body = intrinsic("EnumerateClassNames", "");
+    const std::string& body = kEnumerate;
     auto basic = [](const std::string& userAndPassword) {
         return "Authorization: Basic " + base64Encode(userAndPassword) + "\r\n";
     };
